@@ -7,11 +7,15 @@ namespace {
 // Serial of 1 January 1970 (the civil epoch the conversions below count from).
 constexpr int64_t kSerie1970 = 25569;
 
-constexpr int64_t DivPlancher(int64_t a, int64_t b) { return (a >= 0 ? a : a - (b - 1)) / b; }
+constexpr int64_t DivPlancher(int64_t a, int64_t b) {
+    return (a >= 0 ? a : a - (b - 1)) / b;
+}
 
 }  // namespace
 
-bool EstBissextile(int64_t An) { return An % 4 == 0 && (An % 100 != 0 || An % 400 == 0); }
+bool EstBissextile(int64_t An) {
+    return An % 4 == 0 && (An % 100 != 0 || An % 400 == 0);
+}
 
 int JoursDuMois(int64_t An, int Mois) {
     static constexpr int kJours[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -29,7 +33,7 @@ bool DateValide(int64_t An, int Mois, int Jour) {
 int64_t SerieDeDate(int64_t An, int Mois, int Jour) {
     const int64_t a = Mois <= 2 ? An - 1 : An;
     const int64_t ere = DivPlancher(a, 400);
-    const int64_t anDEre = a - ere * 400;                                   // 0..399
+    const int64_t anDEre = a - ere * 400;  // 0..399
     const int64_t jourDAn = (153 * (Mois > 2 ? Mois - 3 : Mois + 9) + 2) / 5 + Jour - 1;
     const int64_t jourDEre = anDEre * 365 + anDEre / 4 - anDEre / 100 + jourDAn;
     return ere * 146097 + jourDEre - 719468 + kSerie1970;
@@ -38,11 +42,11 @@ int64_t SerieDeDate(int64_t An, int Mois, int Jour) {
 DateCivile DateDeSerie(int64_t Serie) {
     const int64_t z = Serie - kSerie1970 + 719468;
     const int64_t ere = DivPlancher(z, 146097);
-    const int64_t jourDEre = z - ere * 146097;                              // 0..146096
+    const int64_t jourDEre = z - ere * 146097;  // 0..146096
     const int64_t anDEre =
         (jourDEre - jourDEre / 1460 + jourDEre / 36524 - jourDEre / 146096) / 365;
     const int64_t jourDAn = jourDEre - (365 * anDEre + anDEre / 4 - anDEre / 100);
-    const int64_t mp = (5 * jourDAn + 2) / 153;                             // 0 = March
+    const int64_t mp = (5 * jourDAn + 2) / 153;  // 0 = March
     DateCivile d;
     d.Jour = static_cast<int>(jourDAn - (153 * mp + 2) / 5 + 1);
     d.Mois = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
@@ -50,6 +54,8 @@ DateCivile DateDeSerie(int64_t Serie) {
     return d;
 }
 
-int64_t SerieDuPremierJanvier(int64_t Serie) { return SerieDeDate(DateDeSerie(Serie).An, 1, 1); }
+int64_t SerieDuPremierJanvier(int64_t Serie) {
+    return SerieDeDate(DateDeSerie(Serie).An, 1, 1);
+}
 
 }  // namespace solmarin

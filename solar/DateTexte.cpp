@@ -48,10 +48,17 @@ double TexteVersDate(const std::string& Texte, const std::string& Modele) {
     const size_t n = std::min(Texte.size(), Modele.size());
     for (size_t i = 0; i < n; ++i) {
         switch (Modele[i]) {
-            case 'Y': an += Texte[i]; break;
-            case 'M': mois += Texte[i]; break;
-            case 'D': jour += Texte[i]; break;
-            default: break;
+            case 'Y':
+                an += Texte[i];
+                break;
+            case 'M':
+                mois += Texte[i];
+                break;
+            case 'D':
+                jour += Texte[i];
+                break;
+            default:
+                break;
         }
     }
 
@@ -65,8 +72,8 @@ double TexteVersDate(const std::string& Texte, const std::string& Modele) {
     const int32_t m = LitChamp(mois, "Mois");
 
     if (!DateValide(a, m, j)) {
-        throw ErreurConversion("Date inexistante : " + std::to_string(j) + "/" +
-                               std::to_string(m) + "/" + std::to_string(a));
+        throw ErreurConversion("Date inexistante : " + std::to_string(j) + "/" + std::to_string(m) +
+                               "/" + std::to_string(a));
     }
     return static_cast<double>(SerieDeDate(a, m, j));
 }

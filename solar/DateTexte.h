@@ -8,7 +8,7 @@ namespace solmarin {
 
 // Raised by TexteVersDate when a text does not hold a valid date.
 class ErreurConversion : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 

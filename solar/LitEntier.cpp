@@ -17,7 +17,8 @@ bool LitEntier(std::string_view Texte, int32_t& Valeur) {
     if (Texte.size() > 255) return false;
     size_t i = 0;
     const size_t n = Texte.size();
-    while (i < n && (Texte[i] == ' ' || Texte[i] == '\t')) ++i;
+    while (i < n && (Texte[i] == ' ' || Texte[i] == '\t'))
+        ++i;
 
     bool negatif = false;
     if (i < n && (Texte[i] == '+' || Texte[i] == '-')) negatif = Texte[i++] == '-';

@@ -17,16 +17,13 @@ struct CasTexte {
 
 TEST(DateVersTexte, WritesDayMonthYear) {
     const CasTexte cas[] = {
-        {40607, "05/03/2011"},
-        {40607.75, "05/03/2011"},  // the time of day is dropped
-        {40902, "25/12/2011"},
-        {static_cast<double>(SerieDeDate(987, 1, 1)), "01/01/987"},
-        {0, "30/12/1899"},
-        {-693593, "01/01/1"},
-        {2958465, "31/12/9999"},
-        {2958466, "01/01/10000"},
+        {40607, "05/03/2011"},   {40607.75, "05/03/2011"},  // the time of day is dropped
+        {40902, "25/12/2011"},   {static_cast<double>(SerieDeDate(987, 1, 1)), "01/01/987"},
+        {0, "30/12/1899"},       {-693593, "01/01/1"},
+        {2958465, "31/12/9999"}, {2958466, "01/01/10000"},
     };
-    for (const CasTexte& c : cas) EXPECT_EQ(DateVersTexte(c.Serie), c.Texte) << c.Serie;
+    for (const CasTexte& c : cas)
+        EXPECT_EQ(DateVersTexte(c.Serie), c.Texte) << c.Serie;
 }
 
 TEST(DateVersTexte, NonFiniteSerialGivesEmptyText) {
@@ -72,9 +69,9 @@ TEST(TexteVersDate, ReadsDates) {
 
 TEST(TexteVersDate, RefusesBadTexts) {
     const char* cas[] = {
-        "29/02/2011", "29/02/1900", "31/04/2011", "00/01/2011", "01/00/2011", "01/13/2011",
-        "1/2/2011",   "",           "1 /2 /2011", "-1/02/2011", "01/-2/2011", "32/01/2011",
-        "ab/cd/efgh", "01/02/",     "01/02/20 1",
+        "29/02/2011", "29/02/1900", "31/04/2011", "00/01/2011", "01/00/2011",
+        "01/13/2011", "1/2/2011",   "",           "1 /2 /2011", "-1/02/2011",
+        "01/-2/2011", "32/01/2011", "ab/cd/efgh", "01/02/",     "01/02/20 1",
     };
     for (const char* t : cas) {
         EXPECT_THROW(TexteVersDate(t, ModeleDate), ErreurConversion) << '"' << t << '"';

@@ -71,7 +71,9 @@ TEST(LitEntier, RefusedTextsLeaveTheValue) {
         "$100000000",
         "99999999999999999999999",
         std::string(256, '1'),
-        std::string("4\0" "5", 3),
+        std::string("4\0"
+                    "5",
+                    3),
     };
     for (const std::string& t : cas) {
         int32_t v = 12345;

@@ -1,0 +1,32 @@
+#include "app/ImageGraph.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace solmarin {
+
+ImageGraph::ImageGraph(QWidget* Parent) : QWidget(Parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);  // moves arrive only while a button is held
+}
+
+Toile& ImageGraph::Canevas() {
+    if (!toile_) toile_.emplace();
+    return *toile_;
+}
+
+void ImageGraph::paintEvent(QPaintEvent* Evenement) {
+    if (!toile_) return;
+    QPainter peintre(this);
+    peintre.drawImage(Evenement->rect(), toile_->Image(), Evenement->rect());
+}
+
+void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
+    if (!SourisBouge) return;
+    const QPointF p = Evenement->position();
+    SourisBouge(Evenement->buttons(), Evenement->modifiers(), static_cast<int>(std::floor(p.x())),
+                static_cast<int>(std::floor(p.y())));
+}
+
+}  // namespace solmarin

@@ -1,0 +1,149 @@
+#include "app/TForm1.h"
+
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <clocale>
+
+#include "app/ImageGraph.h"
+#include "chart/Cadre.h"
+#include "solar/Calendrier.h"
+#include "solar/DateTexte.h"
+
+namespace solmarin {
+
+namespace {
+
+constexpr QRgb JaunePale = CouleurBGR(0xE1FFFF);
+constexpr QRgb Bleu = CouleurBGR(0xFF0000);
+
+QLabel* NouveauLabel(QWidget* Parent, const QString& Texte, int x, int y, int l, int h) {
+    auto* label = new QLabel(Texte, Parent);
+    label->setGeometry(x, y, l, h);
+    return label;
+}
+
+QLineEdit* NouvelEdit(QWidget* Parent, int x, int y, QRgb Fond, bool LectureSeule) {
+    auto* edit = new QLineEdit(Parent);
+    edit->setGeometry(x, y, 82, 25);
+    if (Fond != 0) {
+        QPalette pal = edit->palette();
+        pal.setColor(QPalette::Base, QColor::fromRgb(Fond));
+        edit->setPalette(pal);
+    }
+    edit->setReadOnly(LectureSeule);
+    return edit;
+}
+
+void Colore(QLabel* Label, QRgb Couleur) {
+    QPalette pal = Label->palette();
+    pal.setColor(QPalette::WindowText, QColor::fromRgb(Couleur));
+    Label->setPalette(pal);
+}
+
+// Day serial of the local date and time now.
+double MaintenantSerie() {
+    const QDateTime maintenant = QDateTime::currentDateTime();
+    const QDate d = maintenant.date();
+    const double jour = static_cast<double>(SerieDeDate(d.year(), d.month(), d.day()));
+    return jour + maintenant.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
+    setWindowTitle(QStringLiteral("Solmarin"));
+    QFont police = font();
+    police.setPixelSize(12);
+    setFont(police);
+    CreeControles();
+    setFixedSize(441, 419);  // a fixed dialog frame: the user cannot resize it
+    move(327, 194);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::CreeControles() {
+    Label1 = NouveauLabel(this, QStringLiteral("Latitude :"), 53, 16, 53, 16);
+    Label2 = NouveauLabel(this, QStringLiteral("Durée du jour :"), 224, 115, 84, 16);
+    Label3 = NouveauLabel(this, QStringLiteral("Date :"), 61, 48, 34, 16);
+    edLat = NouvelEdit(this, 114, 16, 0, false);
+    edDJ = NouvelEdit(this, 344, 112, JaunePale, false);
+    edDat = NouvelEdit(this, 114, 48, 0, false);
+    Label5 = NouveauLabel(this, QStringLiteral("Lever du soleil :"), 224, 20, 86, 16);
+    Label6 = NouveauLabel(this, QStringLiteral("Zénith du soleil :"), 222, 52, 91, 16);
+    Label7 = NouveauLabel(this, QStringLiteral("Coucher du soleil :"), 222, 84, 101, 16);
+    edLS = NouvelEdit(this, 344, 16, JaunePale, true);
+    edZS = NouvelEdit(this, 344, 48, JaunePale, true);
+    edCS = NouvelEdit(this, 344, 80, JaunePale, true);
+
+    Calculer = new QPushButton(QStringLiteral("Calculer"), this);
+    Calculer->setGeometry(41, 88, 78, 30);
+
+    Graph = new ImageGraph(this);
+    Graph->setGeometry(41, 144, Geometrie::Largeur, Geometrie::Hauteur);
+
+    Label4 = NouveauLabel(this, QStringLiteral("(jj/mm/aaaa)"), 46, 62, 69, 16);
+    Colore(Label4, Bleu);
+    Label8 = NouveauLabel(this, QStringLiteral("(xx.xx°)"), 59, 30, 40, 16);
+    Colore(Label8, Bleu);
+
+    // Half a degree a step, north up; the left half lies beyond the window's edge.
+    CurLat = new QSlider(Qt::Vertical, this);
+    CurLat->setGeometry(-24, 48, 48, 360);
+    CurLat->setRange(-180, 180);
+    CurLat->setValue(0);
+    CurLat->setTickPosition(QSlider::TicksLeft);
+    CurLat->setTickInterval(1020);
+    CurLat->setSingleStep(1);
+    CurLat->setPageStep(1);
+
+    Image1 = new QLabel(this);
+    Image1->setGeometry(16, 25, 32, 26);
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->setPixmap(QPixmap(QStringLiteral(":/fleche.png")));
+
+    QWidget::setTabOrder(edLat, edDJ);
+    QWidget::setTabOrder(edDJ, edDat);
+    QWidget::setTabOrder(edDat, edLS);
+    QWidget::setTabOrder(edLS, edZS);
+    QWidget::setTabOrder(edZS, edCS);
+    QWidget::setTabOrder(edCS, Calculer);
+    QWidget::setTabOrder(Calculer, CurLat);
+}
+
+void TForm1::FormCreate() {
+    // Number texts always use "." while the window is open, whatever the
+    // user's locale; the previous setting comes back on close.
+    SepDecimal = *std::localeconv()->decimal_point;
+    localeNumeriqueAvant_ = std::setlocale(LC_NUMERIC, nullptr);
+    std::setlocale(LC_NUMERIC, "C");
+    separateurChange_ = true;
+
+    GaucheDJ = edDJ->x();
+    edDat->setText(QString::fromStdString(DateVersTexte(MaintenantSerie())));
+    DessineFond(Graph->Canevas(), palette().color(QPalette::Window).rgb());
+    DessineCadre();
+}
+
+void TForm1::FormClose() {
+    if (!separateurChange_) return;
+    std::setlocale(LC_NUMERIC, localeNumeriqueAvant_.c_str());
+    separateurChange_ = false;
+}
+
+void TForm1::closeEvent(QCloseEvent* Evenement) {
+    FormClose();
+    Evenement->accept();
+}
+
+void TForm1::DessineCadre() {
+    solmarin::DessineCadre(Graph->Canevas());
+    Graph->update();
+}
+
+}  // namespace solmarin

@@ -1,0 +1,107 @@
+// Draws the program's pictures into PNG files at build time: the curved
+// arrow beside the latitude slider and the sun-and-moon icon at every size
+// the desktop asks for. One drawing, rendered at each size, keeps them alike.
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// The icon on a square of side s: a round sun, yellow at its heart and orange
+// at its edge, with three short rays on its left; its right part is a violet
+// crescent inside the orange rim: day and night in one disc.
+QImage Icone(int s) {
+    QImage image(s, s, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(s / 32.0, s / 32.0);
+
+    const QColor orange(0xF0, 0x8A, 0x10);
+    const QPointF centre(18.5, 16.0);
+    const qreal rayon = 11.5;
+
+    QPen rayonPen(orange, 2.2, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(rayonPen);
+    p.drawLine(QPointF(1.8, 16.0), QPointF(5.0, 16.0));
+    p.drawLine(QPointF(3.3, 7.3), QPointF(6.2, 9.4));
+    p.drawLine(QPointF(3.3, 24.7), QPointF(6.2, 22.6));
+
+    QRadialGradient soleil(centre, rayon);
+    soleil.setColorAt(0.0, QColor(0xFF, 0xF0, 0x40));
+    soleil.setColorAt(0.55, QColor(0xFF, 0xD0, 0x20));
+    soleil.setColorAt(1.0, orange);
+    p.setPen(Qt::NoPen);
+    p.setBrush(soleil);
+    p.drawEllipse(centre, rayon, rayon);
+
+    // The crescent: the disc less a circle shifted to the left.
+    QPainterPath disque;
+    disque.addEllipse(centre, rayon - 1.2, rayon - 1.2);
+    QPainterPath decoupe;
+    decoupe.addEllipse(QPointF(centre.x() - 5.0, centre.y()), rayon - 1.0, rayon - 1.0);
+    p.setBrush(QColor(0x7A, 0x3F, 0xB8));
+    p.drawPath(disque.subtracted(decoupe));
+
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(orange, 1.6));
+    p.drawEllipse(centre, rayon - 0.6, rayon - 0.6);
+    return image;
+}
+
+// The arrow, 27 x 24: from the top right along the top edge, down the left
+// side, ending in an arrowhead whose tip touches the bottom-left corner.
+QImage Fleche() {
+    QImage image(27, 24, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient degrade(QPointF(26, 0), QPointF(4, 24));
+    degrade.setColorAt(0.0, QColor(0, 0, 0));
+    degrade.setColorAt(1.0, QColor(0x50, 0x50, 0x50));
+
+    QPainterPath trait(QPointF(25.5, 2.5));
+    trait.lineTo(QPointF(10.0, 2.5));
+    trait.quadTo(QPointF(4.5, 2.5), QPointF(4.5, 8.0));
+    trait.lineTo(QPointF(4.5, 18.0));
+    p.setPen(QPen(QBrush(degrade), 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPath(trait);
+
+    QPainterPath pointe(QPointF(4.5, 23.8));
+    pointe.lineTo(QPointF(1.0, 17.0));
+    pointe.lineTo(QPointF(8.0, 17.0));
+    pointe.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QBrush(degrade));
+    p.drawPath(pointe);
+    return image;
+}
+
+bool Enregistre(const QImage& Image, const QString& Chemin) {
+    if (Image.save(Chemin, "PNG")) return true;
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(Chemin));
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_DIRECTORY\n", argv[0]);
+        return EXIT_FAILURE;
+    }
+    qputenv("QT_QPA_PLATFORM", "minimal");
+    QGuiApplication app(argc, argv);
+    const QString dossier = QString::fromLocal8Bit(argv[1]);
+    bool ok = Enregistre(Fleche(), dossier + "/fleche.png");
+    ok = Enregistre(Icone(32), dossier + "/solmarin.png") && ok;
+    for (int taille : {16, 24, 48, 64, 128, 256}) {
+        ok = Enregistre(Icone(taille), dossier + QString("/solmarin-%1.png").arg(taille)) && ok;
+    }
+    return ok ? EXIT_SUCCESS : EXIT_FAILURE;
+}

@@ -1,0 +1,21 @@
+// The chart's fixed frame: month bands along the top, the hour column on the
+// left and a strip in the window's face colour along the bottom.
+#pragma once
+
+#include <QFont>
+
+#include "chart/Toile.h"
+
+namespace solmarin {
+
+// The font of the frame's letters and numbers: 9 points bold at 96 dpi.
+QFont PoliceCadre();
+
+// Paints the background: the plot area and the band row yellow, the bottom
+// strip in CouleurFond (the window's face colour).
+void DessineFond(Toile& Graph, QRgb CouleurFond);
+
+// Month bands with their letters, the magenta hour column and its numbers.
+void DessineCadre(Toile& Graph);
+
+}  // namespace solmarin

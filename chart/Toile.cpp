@@ -1,0 +1,44 @@
+#include "chart/Toile.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+
+namespace solmarin {
+
+Toile::Toile() : image_(Geometrie::Largeur, Geometrie::Hauteur, QImage::Format_RGB32) {
+    image_.fill(Qt::white);
+}
+
+void Toile::RempliRectangle(int x1, int y1, int x2, int y2, QRgb Couleur) {
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, image_.width());
+    y2 = std::min(y2, image_.height());
+    for (int y = y1; y < y2; ++y) {
+        QRgb* ligne = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(ligne + x1, ligne + std::max(x1, x2), Couleur);
+    }
+}
+
+void Toile::TraceVerticale(int x, int y1, int y2, QRgb Couleur, int Haut, int Bas) {
+    if (x < 0 || x >= image_.width() || y1 == y2) return;
+    // Rows covered: y1 .. y2 - 1 going down, y2 + 1 .. y1 going up.
+    int debut = y1 < y2 ? y1 : y2 + 1;
+    int fin = y1 < y2 ? y2 : y1 + 1;  // exclusive
+    debut = std::max({debut, Haut, 0});
+    fin = std::min({fin, Bas, image_.height()});
+    const qsizetype pas = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(QRgb));
+    QRgb* p = reinterpret_cast<QRgb*>(image_.bits()) + x;
+    for (int y = debut; y < fin; ++y)
+        p[y * pas] = Couleur;
+}
+
+void Toile::DessineTexte(int x, int y, const QString& Texte, const QFont& Police, QRgb Couleur) {
+    QPainter peintre(&image_);
+    peintre.setFont(Police);
+    peintre.setPen(QColor::fromRgb(Couleur));
+    peintre.drawText(QPoint(x, y + QFontMetrics(Police, &image_).ascent()), Texte);
+}
+
+}  // namespace solmarin

@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include "chart/Cadre.h"
+
+namespace solmarin {
+namespace {
+
+constexpr QRgb Magenta = CouleurBGR(0xFF00FF);
+constexpr QRgb FaceFenetre = CouleurBGR(0xC0C0C0);
+
+class Cadre : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        DessineFond(toile_, FaceFenetre);
+        DessineCadre(toile_);
+    }
+    QRgb Pixel(int x, int y) const { return toile_.Image().pixel(x, y) | 0xFF000000u; }
+
+    // Counts the pixels of a region that differ from a colour (glyph pixels).
+    int Differents(int x1, int y1, int x2, int y2, QRgb Couleur) const {
+        int n = 0;
+        for (int y = y1; y < y2; ++y)
+            for (int x = x1; x < x2; ++x)
+                n += Pixel(x, y) != Couleur;
+        return n;
+    }
+
+    Toile toile_;
+};
+
+TEST_F(Cadre, PlotAreaCornerAndBottomStrip) {
+    EXPECT_EQ(Differents(20, 16, 385, 256, Jaune), 0);
+    EXPECT_EQ(Differents(384, 0, 385, 16, Jaune), 0);
+    EXPECT_EQ(Differents(20, 256, 385, 264, FaceFenetre), 0);
+}
+
+// The white hour numbers are antialiased onto magenta: every pixel of the
+// column keeps full red and blue, only green varies with the glyphs.
+TEST_F(Cadre, HourColumnIsMagentaWithWhiteNumbers) {
+    int glyphes = 0;
+    for (int y = 0; y < 264; ++y) {
+        for (int x = 0; x < 20; ++x) {
+            const QRgb p = Pixel(x, y);
+            ASSERT_EQ(qRed(p), 255) << x << "," << y;
+            ASSERT_EQ(qBlue(p), 255) << x << "," << y;
+            glyphes += p != Magenta;
+        }
+    }
+    EXPECT_GT(glyphes, 100);
+    EXPECT_EQ(Differents(0, 0, 20, 8, Magenta), 0);  // nothing above the first label
+}
+
+// Hour 0 stands beside the plot's midnight at the top, 24 at the bottom:
+// the one-digit labels sit at x 7, the two-digit ones reach x 2.
+TEST_F(Cadre, HourNumbersRunDownwardLikeThePlot) {
+    EXPECT_GT(Differents(7, 10, 20, 22, Magenta), 0);   // "0" at the top
+    EXPECT_EQ(Differents(0, 0, 7, 105, Magenta), 0);    // no two-digit label up there
+    EXPECT_GT(Differents(0, 250, 7, 264, Magenta), 0);  // "24" at the bottom
+}
+
+TEST_F(Cadre, MonthBandsAndLetters) {
+    struct Bande {
+        int Gauche, Droite;
+        QRgb Couleur;
+    };
+    const QRgb cyan = CouleurBGR(0xFFFF00), vert = CouleurBGR(0x80FF80);
+    const Bande bandes[12] = {{20, 50, cyan},   {50, 78, vert},   {78, 109, cyan},
+                              {109, 139, vert}, {139, 170, cyan}, {170, 200, vert},
+                              {200, 231, cyan}, {231, 262, vert}, {262, 292, cyan},
+                              {292, 323, vert}, {323, 353, cyan}, {353, 384, vert}};
+    for (const Bande& b : bandes) {
+        SCOPED_TRACE(b.Gauche);
+        // Edges in the band colour, a dark letter inside.
+        EXPECT_EQ(Differents(b.Gauche, 0, b.Gauche + 2, 16, b.Couleur), 0);
+        EXPECT_EQ(Differents(b.Droite - 2, 0, b.Droite, 16, b.Couleur), 0);
+        int sombres = 0;
+        for (int x = b.Gauche; x < b.Droite; ++x)
+            for (int y = 0; y < 16; ++y)
+                sombres += qGray(Pixel(x, y)) < 80;
+        EXPECT_GT(sombres, 5);
+    }
+}
+
+TEST(Toile, VerticalLineRule) {
+    struct Cas {
+        const char* Nom;
+        int y1, y2, Haut, Bas;
+        int PremiereRangee, DerniereRangee;  // painted rows, inclusive; -1 for none
+    };
+    const Cas cas[] = {
+        {"downward: start painted, end not", 20, 25, 0, 264, 20, 24},
+        {"upward: end not, start painted", 25, 20, 0, 264, 21, 25},
+        {"zero length paints nothing", 30, 30, 0, 264, -1, -1},
+        {"clipped to the plot rows", 10, 260, 16, 256, 16, 255},
+        {"outside the picture", -50, 400, 0, 264, 0, 263},
+        {"wholly above the clip", 0, 16, 16, 256, -1, -1},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        Toile t;
+        t.RempliRectangle(0, 0, 385, 264, Jaune);
+        t.TraceVerticale(100, c.y1, c.y2, Rouge, c.Haut, c.Bas);
+        for (int y = 0; y < 264; ++y) {
+            const bool peint =
+                c.PremiereRangee >= 0 && y >= c.PremiereRangee && y <= c.DerniereRangee;
+            ASSERT_EQ(t.Image().pixel(100, y), peint ? Rouge : Jaune) << y;
+            ASSERT_EQ(t.Image().pixel(99, y), Jaune);
+            ASSERT_EQ(t.Image().pixel(101, y), Jaune);
+        }
+    }
+    // Columns just outside the picture leave it untouched.
+    Toile t;
+    t.RempliRectangle(0, 0, 385, 264, Jaune);
+    const QImage avant = t.Image().copy();
+    t.TraceVerticale(385, 0, 264, Rouge);
+    t.TraceVerticale(-1, 0, 264, Rouge);
+    EXPECT_EQ(t.Image(), avant);
+}
+
+}  // namespace
+}  // namespace solmarin
