@@ -56,7 +56,9 @@ double MaintenantSerie() {
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     setWindowTitle(QStringLiteral("Solmarin"));
+    // A face with Arial's metrics, so the labels fit the narrow places of the layout.
     QFont police = font();
+    police.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     police.setPixelSize(12);
     setFont(police);
     CreeControles();

@@ -8,7 +8,7 @@ PACKAGES=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-dejavu-core locales
+  fonts-dejavu-core fonts-liberation2 locales
   xvfb x11-utils libx11-dev
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file

@@ -47,6 +47,11 @@ TEST(Fenetre, LayoutOfEveryControl) {
         precedent = rang;
     }
 
+    // Every label is readable whole in its fixed place.
+    for (QLabel* l :
+         {f.Label1, f.Label2, f.Label3, f.Label4, f.Label5, f.Label6, f.Label7, f.Label8})
+        EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width())
+            << l->text().toStdString();
     EXPECT_EQ(f.Label1->text(), "Latitude :");
     EXPECT_EQ(f.Label2->text(), "Durée du jour :");
     EXPECT_EQ(f.Label3->text(), "Date :");
