@@ -1,0 +1,49 @@
+// The year table (sunrise and sunset of each day of a year) and its plot:
+// night in navy, day in yellow, one pixel column per day, and the red marker
+// of the chosen day.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "chart/Toile.h"
+
+namespace solmarin {
+
+// Sunrise and sunset of one day, fractions of the day. (0, 1) is a day
+// without sunset and (0, 0) a day without sunrise.
+struct JourSoleil {
+    long double Lever = 0;
+    long double Coucher = 0;
+};
+
+// Entry i is the day i days after 1 January. Entry 365 is 31 December of a
+// leap year, or 1 January of the next year; its column (x 385) lies just
+// outside the picture.
+inline constexpr int JoursAnnee = 366;
+using TableAnnee = std::array<JourSoleil, JoursAnnee>;
+
+// Fills Annee with the sun of the 366 days from the day serial PremierJour at
+// Latitude (radians), exactly as 366 calls of CalculSoleil at midnight with no
+// longitude or offset. Hauteur, Azimut and Zenith receive the last day's values.
+void CalculeAnnee(long double Latitude, int32_t PremierJour, TableAnnee& Annee,
+                  long double& Hauteur, long double& Azimut, long double& Zenith);
+
+// Row of a fraction of a day: 16 + 240·f rounded to the nearest, ties to even.
+// Sunrises before midnight and sunsets after it fall outside the plot area.
+// Non-finite or absurd values are held to a few million rows either way (NaN
+// reads as midnight) so that the row always fits an int; the plot is clipped.
+int LigneDuMoment(long double Fraction);
+
+// Paints the plot area: yellow, then the morning night of every day, then the
+// evening night of every day in navy, then the red marker of day JourSel.
+// Everything is clipped to the plot area, rows 16 to 255, so that the band row
+// and the bottom strip of the frame stay as they are.
+void DessineAnnee(Toile& Graph, const TableAnnee& Annee, int32_t JourSel);
+
+// Draws the day part of column JourSel (rows of sunrise up to, not including,
+// sunset) in Couleur, clipped to the plot area: red marks the chosen day,
+// yellow erases the marker. Does nothing for an index outside the table.
+void DessineMarqueur(Toile& Graph, const TableAnnee& Annee, int32_t JourSel, QRgb Couleur);
+
+}  // namespace solmarin
