@@ -4,7 +4,10 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
+
+#include "chart/Annee.h"
 
 class QLabel;
 class QLineEdit;
@@ -48,10 +51,29 @@ class TForm1 : public QWidget {
     long double Hauteur = 0, Azimut = 0;             // sun at the computed moment, radians
     char SepDecimal = 0;                             // decimal separator in force before FormCreate
     int32_t GaucheDJ = 0;                            // laid-out left position of edDJ
+    TableAnnee Annee{};                              // sunrise and sunset of the plotted year
+    uint16_t An = 0;                                 // year of DateCalc at the last plot
+    int32_t NumJour = 0;                             // day serial: 1 January of An after a plot
+    int32_t JourSel = 0;                             // index in Annee of the marked day
+
+    // When set, messages to the user go here instead of a modal box.
+    std::function<void(const QString&)> MessageIntercepte;
 
     void FormCreate();
     void FormClose();
     void DessineCadre();
+
+    // Handlers: the Calculer button, the latitude slider and the latitude field.
+    void CalculerClick();
+    void CurLatChange();
+    void edLatChange();
+
+    void AfficheResultats();
+    void DessineAnnee();
+
+    // Shows Texte in a modal box with one OK button and returns once the user
+    // has dismissed it.
+    void AfficheMessage(const QString& Texte);
 
   protected:
     void closeEvent(QCloseEvent* Evenement) override;
