@@ -4,14 +4,21 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
 #include <clocale>
+#include <cmath>
+#include <exception>
 
 #include "app/ImageGraph.h"
 #include "chart/Cadre.h"
+#include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
 #include "solar/DateTexte.h"
+#include "solar/Latitude.h"
+#include "solar/LitEntier.h"
+#include "solar/TexteHeure.h"
 
 namespace solmarin {
 
@@ -65,6 +72,12 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     setFixedSize(441, 419);  // a fixed dialog frame: the user cannot resize it
     move(327, 194);
     FormCreate();
+    // Connected last, so that building the window runs no handler. Qt delivers
+    // these signals inside the write that changes the value, and only when it
+    // really changes, which is what ends the chains between field and slider.
+    connect(Calculer, &QPushButton::clicked, this, [this] { CalculerClick(); });
+    connect(edLat, &QLineEdit::textChanged, this, [this] { edLatChange(); });
+    connect(CurLat, &QSlider::valueChanged, this, [this] { CurLatChange(); });
 }
 
 TForm1::~TForm1() = default;
@@ -146,6 +159,75 @@ void TForm1::closeEvent(QCloseEvent* Evenement) {
 void TForm1::DessineCadre() {
     solmarin::DessineCadre(Graph->Canevas());
     Graph->update();
+}
+
+void TForm1::CalculerClick() {
+    long double latitude = 0.0L;
+    switch (LitLatitude(edLat->text().toStdString(), latitude)) {
+        case LectureLatitude::HorsLimites:
+            AfficheMessage(QStringLiteral("La latitude doit être comprise entre -90° et +90°"));
+            edLat->setText(QString());
+            return;
+        case LectureLatitude::FormatInvalide:
+            AfficheMessage(QStringLiteral("Utilisez le format \"degrés décimaux\"."));
+            return;
+        case LectureLatitude::Acceptee:
+            Latitude = latitude;
+            break;
+    }
+
+    try {
+        DateCalc = TexteVersDate(edDat->text().toStdString(), ModeleDate);
+    } catch (const std::exception&) {
+        AfficheMessage(QStringLiteral("Date erronée"));
+        return;
+    }
+
+    Latitude = LimiteAuxPoles(Latitude);
+    CalculSoleil(Latitude, 0.0L, 0.0L, 0.0L, DateCalc, Hauteur, Azimut, Lever, Coucher, Zenith);
+    AfficheResultats();
+    DessineAnnee();
+}
+
+void TForm1::CurLatChange() {
+    edLat->setText(QString::fromStdString(TexteDemiDegres(CurLat->value())));
+    CalculerClick();
+}
+
+void TForm1::edLatChange() {
+    int32_t degres = 0;
+    if (LitEntier(edLat->text().toStdString(), degres)) CurLat->setValue(PositionDeDegres(degres));
+}
+
+void TForm1::AfficheResultats() {
+    const TextesDuJour textes = TextesDesResultats(Lever, Zenith, Coucher);
+    edLS->setText(QString::fromStdString(textes.Lever));
+    edCS->setText(QString::fromStdString(textes.Coucher));
+    edZS->setText(QString::fromStdString(textes.Zenith));
+    // The polar words need a wider field; both layouts end at x 423.
+    edDJ->move(textes.Polaire ? GaucheDJ - 30 : GaucheDJ, edDJ->y());
+    edDJ->resize(textes.Polaire ? 110 : 80, edDJ->height());
+    edDJ->setText(QString::fromStdString(textes.DureeJour));
+}
+
+void TForm1::DessineAnnee() {
+    // DateCalc is a whole day of years 1..9999, accepted by CalculerClick.
+    const int64_t jour = static_cast<int64_t>(std::trunc(DateCalc));
+    An = static_cast<uint16_t>(DateDeSerie(jour).An);
+    NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1));
+    CalculeAnnee(Latitude, NumJour, Annee, Hauteur, Azimut, Zenith);
+    JourSel = static_cast<int32_t>(DateCalc - NumJour);
+    solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
+    Graph->update();
+}
+
+void TForm1::AfficheMessage(const QString& Texte) {
+    if (MessageIntercepte) {
+        MessageIntercepte(Texte);
+        return;
+    }
+    QMessageBox boite(QMessageBox::NoIcon, windowTitle(), Texte, QMessageBox::Ok, this);
+    boite.exec();
 }
 
 }  // namespace solmarin
