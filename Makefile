@@ -23,6 +23,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure
 
+# The Debian package, $(BUILD)/solmarin_VERSION_ARCH.deb, with its dependencies
+# computed from the program by dpkg-shlibdeps.
+.PHONY: package
+package: build
+	cmake --build $(BUILD) --target package
+
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLMARIN_BENCH=ON -DSOLMARIN_TESTS=OFF -DSOLMARIN_GUI=ON
 	cmake --build build-bench

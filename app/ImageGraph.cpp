@@ -19,6 +19,9 @@ Toile& ImageGraph::Canevas() {
 void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (!toile_) return;
     QPainter peintre(this);
+    // On a high-resolution screen the bitmap is scaled up: nearest neighbour
+    // keeps every chart pixel a sharp block instead of a blur.
+    peintre.setRenderHint(QPainter::SmoothPixmapTransform, false);
     peintre.drawImage(Evenement->rect(), toile_->Image(), Evenement->rect());
 }
 

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <exception>
 
+#include "app/Accessibilite.h"
 #include "app/ImageGraph.h"
+#include "app/ImagesNettes.h"
 #include "chart/Cadre.h"
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
@@ -120,7 +122,7 @@ void TForm1::CreeControles() {
     Image1 = new QLabel(this);
     Image1->setGeometry(16, 25, 32, 26);
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(QPixmap(QStringLiteral(":/fleche.png")));
+    Image1->setPixmap(ImageNette(QStringLiteral("fleche"), devicePixelRatioF()));
 
     QWidget::setTabOrder(edLat, edDJ);
     QWidget::setTabOrder(edDJ, edDat);
@@ -129,6 +131,8 @@ void TForm1::CreeControles() {
     QWidget::setTabOrder(edZS, edCS);
     QWidget::setTabOrder(edCS, Calculer);
     QWidget::setTabOrder(Calculer, CurLat);
+
+    NommeControles(*this);
 }
 
 void TForm1::FormCreate() {

@@ -54,13 +54,15 @@ QImage Icone(int s) {
     return image;
 }
 
-// The arrow, 27 x 24: from the top right along the top edge, down the left
-// side, ending in an arrowhead whose tip touches the bottom-left corner.
-QImage Fleche() {
-    QImage image(27, 24, QImage::Format_ARGB32_Premultiplied);
+// The arrow, 27 x 24 times Echelle: from the top right along the top edge,
+// down the left side, ending in an arrowhead whose tip touches the bottom-left
+// corner. Echelle 2 is the same drawing for screens with two pixels a point.
+QImage Fleche(int Echelle) {
+    QImage image(27 * Echelle, 24 * Echelle, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
+    p.scale(Echelle, Echelle);
     QLinearGradient degrade(QPointF(26, 0), QPointF(4, 24));
     degrade.setColorAt(0.0, QColor(0, 0, 0));
     degrade.setColorAt(1.0, QColor(0x50, 0x50, 0x50));
@@ -98,8 +100,12 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "minimal");
     QGuiApplication app(argc, argv);
     const QString dossier = QString::fromLocal8Bit(argv[1]);
-    bool ok = Enregistre(Fleche(), dossier + "/fleche.png");
+    // name@2x.png is what Qt loads in place of name.png on a screen with two
+    // device pixels a point.
+    bool ok = Enregistre(Fleche(1), dossier + "/fleche.png");
+    ok = Enregistre(Fleche(2), dossier + "/fleche@2x.png") && ok;
     ok = Enregistre(Icone(32), dossier + "/solmarin.png") && ok;
+    ok = Enregistre(Icone(64), dossier + "/solmarin@2x.png") && ok;
     for (int taille : {16, 24, 48, 64, 128, 256}) {
         ok = Enregistre(Icone(taille), dossier + QString("/solmarin-%1.png").arg(taille)) && ok;
     }

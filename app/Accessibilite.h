@@ -1,0 +1,12 @@
+// Names and descriptions that screen readers announce for the window's controls.
+#pragma once
+
+namespace solmarin {
+
+class TForm1;
+
+// Gives every control a French accessible name, the text of the label beside
+// it without its colon, ties each field to that label, and describes the chart.
+void NommeControles(TForm1& Fenetre);
+
+}  // namespace solmarin

@@ -1,0 +1,20 @@
+// The pictures compiled into the program, chosen for the screen's pixel
+// density so that they stay sharp on a high-resolution screen.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace solmarin {
+
+// The resource :/Nom.png, or its double-size rendering :/Nom@2x.png when the
+// screen has more than one device pixel a point. Both cover the same logical
+// size, so a label shows either without scaling it.
+QPixmap ImageNette(const QString& Nom, qreal RapportPixels);
+
+// The program's icon: the 32 x 32 picture and its 64 x 64 rendering, from
+// which Qt takes the one that fits the screen.
+QIcon IconeSolmarin();
+
+}  // namespace solmarin
