@@ -219,7 +219,7 @@ void TForm1::DessineAnnee() {
     const int64_t jour = static_cast<int64_t>(std::trunc(DateCalc));
     An = static_cast<uint16_t>(DateDeSerie(jour).An);
     NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1));
-    CalculeAnnee(Latitude, NumJour, Annee, Hauteur, Azimut, Zenith);
+    CalculeAnnee(Latitude, Annee, Hauteur, Azimut, Zenith);
     JourSel = static_cast<int32_t>(DateCalc - NumJour);
     solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
     Graph->update();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "solar/CalculSoleil.h"
+#include "solar/Calendrier.h"
 
 namespace solmarin {
 
@@ -18,20 +20,38 @@ void TraceDansLeTrace(Toile& Graph, int x, int y1, int y2, QRgb Couleur) {
     Graph.TraceVerticale(x, y1, y2, Couleur, HautTrace, BasTrace);
 }
 
+// The date's half of the calculation sees a day only through its count of
+// days since 1 January (the fractional year) and its time of day. At midnight,
+// with no longitude and no clock offset, day i of every year gives the same
+// bits, so the 366 halves are computed once for the whole run.
+const std::vector<JourPrecalcule>& JoursDeLAnnee() {
+    static const std::vector<JourPrecalcule> jours = [] {
+        const double premier = static_cast<double>(SerieDeDate(2000, 1, 1));
+        std::vector<JourPrecalcule> v;
+        v.reserve(JoursAnnee);
+        for (int i = 0; i < JoursAnnee; ++i)
+            v.emplace_back(0.0L, 0.0L, 0.0L, premier + i);
+        return v;
+    }();
+    return jours;
+}
+
 }  // namespace
 
-void CalculeAnnee(long double Latitude, int32_t PremierJour, TableAnnee& Annee,
-                  long double& Hauteur, long double& Azimut, long double& Zenith) {
+void CalculeAnnee(long double Latitude, TableAnnee& Annee, long double& Hauteur,
+                  long double& Azimut, long double& Zenith) {
     // The latitude's sine, cosine and tangent are the same on every day.
     const LatitudePrecalculee latitude(Latitude);
-    for (int i = 0; i < JoursAnnee; ++i) {
-        const JourPrecalcule jour(0.0L, 0.0L, 0.0L, static_cast<double>(PremierJour) + i);
-        CalculSoleil(latitude, jour, Hauteur, Azimut, Annee[i].Lever, Annee[i].Coucher, Zenith);
-    }
+    const std::vector<JourPrecalcule>& jours = JoursDeLAnnee();
+    for (int i = 0; i < JoursAnnee; ++i)
+        CalculSoleil(latitude, jours[i], Hauteur, Azimut, Annee[i].Lever, Annee[i].Coucher, Zenith);
 }
 
 int LigneDuMoment(long double Fraction) {
-    const long double r = std::nearbyint(240.0L * Fraction);
+    // rint rounds in the current mode, ties to even by default, exactly as
+    // nearbyint does; unlike nearbyint it compiles to one instruction instead
+    // of a library call that saves and restores the floating-point state.
+    const long double r = std::rint(240.0L * Fraction);
     if (std::isnan(r)) return HautTrace;
     return HautTrace + static_cast<int>(std::clamp(r, -kLignesMax, kLignesMax));
 }

@@ -23,11 +23,13 @@ struct JourSoleil {
 inline constexpr int JoursAnnee = 366;
 using TableAnnee = std::array<JourSoleil, JoursAnnee>;
 
-// Fills Annee with the sun of the 366 days from the day serial PremierJour at
-// Latitude (radians), exactly as 366 calls of CalculSoleil at midnight with no
-// longitude or offset. Hauteur, Azimut and Zenith receive the last day's values.
-void CalculeAnnee(long double Latitude, int32_t PremierJour, TableAnnee& Annee,
-                  long double& Hauteur, long double& Azimut, long double& Zenith);
+// Fills Annee with the sun of the 366 days from 1 January at Latitude
+// (radians), exactly as 366 calls of CalculSoleil at midnight with no
+// longitude or offset. The year does not matter: the calculator sees a day
+// only through its count of days since 1 January. Hauteur, Azimut and Zenith
+// receive the last day's values.
+void CalculeAnnee(long double Latitude, TableAnnee& Annee, long double& Hauteur,
+                  long double& Azimut, long double& Zenith);
 
 // Row of a fraction of a day: 16 + 240·f rounded to the nearest, ties to even.
 // Sunrises before midnight and sunsets after it fall outside the plot area.

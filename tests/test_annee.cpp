@@ -44,23 +44,29 @@ TEST(LigneDuMoment, AbsurdValuesStayInRange) {
     EXPECT_LT(LigneDuMoment(-std::numeric_limits<long double>::max()), -1000000);
 }
 
-// The table is exactly what one call of the calculator per day gives.
-TEST(CalculeAnnee, SameBitsAsOneCallPerDay) {
-    const int32_t premier = static_cast<int32_t>(SerieDeDate(2024, 1, 1));
+// The table is exactly what one call of the calculator per day gives, in
+// any year: leap or common, before the serials' day 0, at either end of the
+// calendar.
+TEST(CalculeAnnee, SameBitsAsOneCallPerDayInEveryYear) {
     for (long double degres : {45.0L, -67.8L, 74.8L, 0.0L}) {
         TableAnnee annee;
         long double hauteur = 0, azimut = 0, zenith = 0;
-        CalculeAnnee(Radians(degres), premier, annee, hauteur, azimut, zenith);
-        long double h = 0, a = 0, lever = 0, coucher = 0, z = 0;
-        for (int i = 0; i < JoursAnnee; ++i) {
-            CalculSoleil(Radians(degres), 0, 0, 0, premier + i, h, a, lever, coucher, z);
-            ASSERT_EQ(annee[i].Lever, lever) << static_cast<double>(degres) << " day " << i;
-            ASSERT_EQ(annee[i].Coucher, coucher) << static_cast<double>(degres) << " day " << i;
+        CalculeAnnee(Radians(degres), annee, hauteur, azimut, zenith);
+        for (int an : {2024, 2023, 1850, 1, 9999}) {
+            const double premier = static_cast<double>(SerieDeDate(an, 1, 1));
+            long double h = 0, a = 0, lever = 0, coucher = 0, z = 0;
+            for (int i = 0; i < JoursAnnee; ++i) {
+                CalculSoleil(Radians(degres), 0, 0, 0, premier + i, h, a, lever, coucher, z);
+                ASSERT_EQ(annee[i].Lever, lever)
+                    << static_cast<double>(degres) << " " << an << " day " << i;
+                ASSERT_EQ(annee[i].Coucher, coucher)
+                    << static_cast<double>(degres) << " " << an << " day " << i;
+            }
+            // The other outputs are those of the last day.
+            EXPECT_EQ(hauteur, h) << an;
+            EXPECT_EQ(azimut, a) << an;
+            EXPECT_EQ(zenith, z) << an;
         }
-        // The other outputs are those of the last day.
-        EXPECT_EQ(hauteur, h);
-        EXPECT_EQ(azimut, a);
-        EXPECT_EQ(zenith, z);
     }
 }
 
@@ -166,7 +172,7 @@ TEST_F(TraceAnnee, MarkerClippedAndErased) {
 TEST_F(TraceAnnee, LastDayOfALeapYearHasNoVisibleMarker) {
     TableAnnee annee;
     long double h, a, z;
-    CalculeAnnee(Radians(45), static_cast<int32_t>(SerieDeDate(2024, 1, 1)), annee, h, a, z);
+    CalculeAnnee(Radians(45), annee, h, a, z);
     DessineAnnee(toile_, annee, 365);
     const QImage& image = toile_.Image();
     for (int y = 0; y < image.height(); ++y)
@@ -193,8 +199,7 @@ TEST_F(TraceAnnee, NothingOutsideThePlotNearPolarDays) {
         SetUp();
         TableAnnee annee;
         long double h, a, z;
-        CalculeAnnee(Radians(c.Degres), static_cast<int32_t>(SerieDeDate(2024, 1, 1)), annee, h, a,
-                     z);
+        CalculeAnnee(Radians(c.Degres), annee, h, a, z);
         const JourSoleil& jour = annee[static_cast<size_t>(c.Jour)];
         ASSERT_EQ(LigneDuMoment(jour.Lever), c.LigneLever) << static_cast<double>(c.Degres);
         ASSERT_EQ(LigneDuMoment(jour.Coucher), c.LigneCoucher) << static_cast<double>(c.Degres);
