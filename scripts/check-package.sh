@@ -3,7 +3,8 @@
 #  - its desktop entry and AppStream metadata pass desktop-file-validate and
 #    `appstreamcli validate --no-net` with no error and no warning;
 #  - it holds the program, the desktop entry, the metadata, the icon at every
-#    size and the copyright file, and its computed Depends are all installed here;
+#    size, the copyright file, the changelog and the manual page, and its
+#    computed Depends are all installed here;
 #  - unpacked with dpkg-deb -x into a scratch root, its program starts on a
 #    private Xvfb display, maps its window, and exits 0 when the window is
 #    closed as a window manager would close it (scripts/test-x11.sh).
@@ -43,6 +44,8 @@ attendus=(
   "usr/share/applications/$ID.desktop"
   "usr/share/metainfo/$ID.metainfo.xml"
   usr/share/doc/solmarin/copyright
+  usr/share/doc/solmarin/changelog.gz
+  usr/share/man/man1/solmarin.1.gz
 )
 for taille in 16 24 32 48 64 128 256; do
   attendus+=("usr/share/icons/hicolor/${taille}x${taille}/apps/$ID.png")
