@@ -23,6 +23,12 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure
 
+# The full gate: the suite, the suite again under ASan, UBSan and LSan, each
+# fuzzer for FUZZ_SECONDS (60 by default), and the program on a real X server.
+.PHONY: check
+check: deps
+	BUILD=$(BUILD) bash scripts/check.sh
+
 # The Debian package, $(BUILD)/solmarin_VERSION_ARCH.deb, with its dependencies
 # computed from the program by dpkg-shlibdeps.
 .PHONY: package

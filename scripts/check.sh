@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# The full gate, run by `make check` and by CI:
+#   1. make test: the suite in build/;
+#   2. the same suite built again with AddressSanitizer, UBSan and LeakSanitizer
+#      (build-asan/), and that build started and closed on a real X server;
+#   3. each libFuzzer target for FUZZ_SECONDS seconds (build-fuzz/);
+#   4. build/solmarin started and closed on a real X server.
+# Every step runs even when an earlier one failed; the summary lists each.
+#
+#   FUZZ_SECONDS=10 scripts/check.sh     shorter fuzzing for a local run
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+BUILD=${BUILD:-build}
+JOBS=2
+
+debut=$SECONDS
+resume=()
+echecs=0
+
+# etape NAME COMMAND...: runs one step and records its outcome and duration.
+etape() {
+  local nom=$1
+  shift
+  local t0=$SECONDS
+  echo
+  echo "=== $nom"
+  if "$@"; then
+    resume+=("ok    $nom ($((SECONDS - t0)) s)")
+  else
+    resume+=("FAIL  $nom ($((SECONDS - t0)) s)")
+    echecs=$((echecs + 1))
+  fi
+}
+
+suite() {
+  make test BUILD="$BUILD"
+}
+
+# Sanitizer settings for the steps that run the sanitized build. Leaks are
+# findings; the suppressions name only Qt's and the system's own.
+avec_sanitizers() {
+  ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
+    LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+    "$@"
+}
+
+sanitizers() {
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLMARIN_SANITIZE=ON &&
+    avec_sanitizers cmake --build build-asan -j"$JOBS" &&
+    (cd build-asan && avec_sanitizers ctest --output-on-failure)
+}
+
+x11_sanitizers() {
+  avec_sanitizers scripts/test-x11.sh build-asan/solmarin build-asan/tools/fermefenetre
+}
+
+# Runs one fuzz target; its log goes to build-fuzz/logs/<target>.log.
+fuzz_un() {
+  local cible=$1
+  local nom=${cible#fuzz_}
+  mkdir -p "build-fuzz/corpus/$nom" build-fuzz/artefacts
+  # New inputs go to the build's own corpus; the committed seeds are only read.
+  "build-fuzz/$cible" -max_total_time="$FUZZ_SECONDS" -timeout=10 -max_len=1024 \
+    -print_final_stats=1 -artifact_prefix="build-fuzz/artefacts/$nom-" \
+    "build-fuzz/corpus/$nom" "fuzz/corpus/$nom" >"build-fuzz/logs/$cible.log" 2>&1
+}
+
+fuzzers() {
+  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 &&
+    cmake --build build-fuzz -j"$JOBS" || return 1
+  mkdir -p build-fuzz/logs
+  local cibles=() c
+  for c in build-fuzz/fuzz_*; do
+    [[ -x "$c" && -d "fuzz/corpus/${c#build-fuzz/fuzz_}" ]] && cibles+=("${c#build-fuzz/}")
+  done
+  ((${#cibles[@]})) || { echo "no fuzz target with a seed corpus" >&2; return 1; }
+
+  # One target per core at a time.
+  local -A pids=()
+  local statut=0
+  for c in "${cibles[@]}"; do
+    while ((${#pids[@]} >= JOBS)); do
+      attend_fuzz pids || statut=1
+    done
+    echo "fuzzing $c for ${FUZZ_SECONDS} s"
+    fuzz_un "$c" &
+    pids[$!]=$c
+  done
+  while ((${#pids[@]})); do
+    attend_fuzz pids || statut=1
+  done
+  return $statut
+}
+
+# Waits for one running target, reports it, and forgets its pid.
+attend_fuzz() {
+  local -n encours=$1
+  local pid= rc=0
+  wait -n -p pid "${!encours[@]}" || rc=$?
+  local c=${encours[$pid]}
+  unset "encours[$pid]"
+  local log="build-fuzz/logs/$c.log"
+  if ((rc == 0)); then
+    echo "ok   $c: $(grep -m1 '^stat::number_of_executed_units' "$log" | awk '{print $2}') runs"
+    return 0
+  fi
+  echo "FAIL $c (status $rc); end of $log:" >&2
+  tail -n 40 "$log" >&2
+  echo "The input is saved under build-fuzz/artefacts/; add it to the tests in tests/." >&2
+  return 1
+}
+
+x11() {
+  scripts/test-x11.sh "$BUILD/solmarin" "$BUILD/tools/fermefenetre"
+}
+
+etape "make test" suite
+etape "sanitizers: test suite (build-asan)" sanitizers
+etape "sanitizers: start and close on X (build-asan)" x11_sanitizers
+etape "fuzzing, ${FUZZ_SECONDS} s a target (build-fuzz)" fuzzers
+etape "start and close on X ($BUILD)" x11
+
+echo
+echo "=== summary"
+printf '%s\n' "${resume[@]}"
+echo "total $((SECONDS - debut)) s"
+((echecs == 0))
