@@ -80,6 +80,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     connect(Calculer, &QPushButton::clicked, this, [this] { CalculerClick(); });
     connect(edLat, &QLineEdit::textChanged, this, [this] { edLatChange(); });
     connect(CurLat, &QSlider::valueChanged, this, [this] { CurLatChange(); });
+    Graph->SourisBouge = [this](Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,
+                                int Y) { GraphMouseMove(Boutons, Touches, X, Y); };
 }
 
 TForm1::~TForm1() = default;
@@ -223,6 +225,39 @@ void TForm1::DessineAnnee() {
     JourSel = static_cast<int32_t>(DateCalc - NumJour);
     solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
     Graph->update();
+}
+
+void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,
+                            int /*Y*/) {
+    // Keypad and group-switch flags describe the key event, not a key held.
+    constexpr Qt::KeyboardModifiers kTouchesTenues =
+        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (Boutons != Qt::LeftButton || (Touches & kTouchesTenues)) return;
+    // The picture's column 385 is index 365: with the pointer captured, a drag
+    // just right of the chart still reaches the table's last day.
+    const int jour = X - Geometrie::GaucheTrace;
+    if (jour < 0 || jour >= JoursAnnee) return;
+    // Before the first plot there is no year to pick from (An is 0).
+    if (An == 0) return;
+
+    Toile& toile = Graph->Canevas();
+    const int ancien = JourSel;
+    DessineMarqueur(toile, Annee, ancien, Jaune);
+    JourSel = jour;
+    DessineMarqueur(toile, Annee, JourSel, Rouge);
+
+    NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1) + JourSel);
+    edDat->setText(QString::fromStdString(DateVersTexte(NumJour)));
+    CalculSoleil(Latitude, 0.0L, 0.0L, 0.0L, NumJour, Hauteur, Azimut, Lever, Coucher, Zenith);
+    AfficheResultats();
+
+    // Only the two columns changed; a column past the picture is clipped away.
+    const auto colonne = [](int Jour) {
+        return QRect(Geometrie::GaucheTrace + Jour, Geometrie::HautTrace, 1,
+                     Geometrie::BasTrace - Geometrie::HautTrace);
+    };
+    Graph->update(colonne(ancien));
+    Graph->update(colonne(JourSel));
 }
 
 void TForm1::AfficheMessage(const QString& Texte) {

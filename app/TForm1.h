@@ -68,6 +68,11 @@ class TForm1 : public QWidget {
     void CurLatChange();
     void edLatChange();
 
+    // Handler of the chart's moves with a button held: with the left button
+    // alone, the day under the pointer's column becomes the selected day. Y is
+    // not used: a drag above or below the chart still selects by column.
+    void GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X, int Y);
+
     void AfficheResultats();
     void DessineAnnee();
 

@@ -1,6 +1,8 @@
-// The window's two heavy paths, without the screen: one Calculer (read the
-// inputs, compute the day, write the results, compute and plot the year) and
-// one slider step (the same, reached through the field and slider handlers).
+// The window's paths, without the screen: one Calculer (read the inputs,
+// compute the day, write the results, compute and plot the year), one slider
+// step (the same, reached through the field and slider handlers) and one move
+// of a drag on the chart (erase and redraw the marker, compute one day, write
+// the date and the four results).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -45,6 +47,22 @@ void BM_PasDuCurseur(benchmark::State& state) {
     if (Form1.edLat->text().isEmpty()) state.SkipWithError("no latitude written");
 }
 BENCHMARK(BM_PasDuCurseur)->Unit(benchmark::kMicrosecond);
+
+// Sweeps the visible columns one by one, as a slow drag does: every move
+// selects another day, so every text really changes.
+void BM_GraphMouseMove(benchmark::State& state) {
+    TForm1 Form1;
+    Prepare(Form1);
+    Form1.CalculerClick();
+    int x = 20;
+    for (auto _ : state) {
+        x = x == 384 ? 20 : x + 1;
+        Form1.GraphMouseMove(Qt::LeftButton, Qt::NoModifier, x, 100);
+        benchmark::DoNotOptimize(Form1.JourSel);
+    }
+    if (Form1.JourSel != x - 20) state.SkipWithError("the move selected no day");
+}
+BENCHMARK(BM_GraphMouseMove)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace solmarin

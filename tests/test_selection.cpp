@@ -1,0 +1,376 @@
+// Picking a day on the chart: moves with the left button held, sent as the
+// windowing system sends them to the real window, so that Qt's implicit grab
+// decides which widget gets a move that leaves the chart.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPaintEvent>
+#include <QPushButton>
+#include <QRegion>
+#include <QTest>
+#include <QWindow>
+#include <memory>
+#include <numbers>
+#include <vector>
+
+#include "app/ImageGraph.h"
+#include "app/TForm1.h"
+#include "chart/Annee.h"
+#include "solar/CalculSoleil.h"
+#include "solar/Calendrier.h"
+
+namespace solmarin {
+namespace {
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+
+// Everything a move may change, and what it must leave alone.
+struct Etat {
+    std::string Date, LS, ZS, CS, DJ;  // texts as UTF-8, readable in failures
+    int GaucheDJ, LargeurDJ;
+    int32_t JourSel, NumJour;
+    double DateCalc;
+    uint16_t An;
+    QImage Image;
+};
+
+// Collects the regions that the chart repaints.
+class Peintures : public QObject {
+  public:
+    QRegion Region;
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Evenement->type() == QEvent::Paint)
+            Region += static_cast<QPaintEvent*>(Evenement)->region();
+        return QObject::eventFilter(Objet, Evenement);
+    }
+};
+
+class Selection : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f_ = std::make_unique<TForm1>();
+        f_->MessageIntercepte = [this](const QString& Texte) { messages_.push_back(Texte); };
+        f_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f_.get()));
+    }
+
+    TForm1& f() { return *f_; }
+
+    void Calcule(const QString& Latitude, const QString& Date) {
+        f().edDat->setText(Date);
+        f().edLat->setText(Latitude);
+        QTest::mouseClick(f().Calculer, Qt::LeftButton);
+    }
+
+    // A chart pixel in the window's coordinates.
+    QPoint DansLaFenetre(QPoint Point) { return f().Graph->mapTo(f_.get(), Point); }
+
+    // Presses the left button on the chart, moves through Points (chart
+    // pixels, which may lie outside the chart) with Touches held and Autre
+    // pressed as well, and releases everything where the drag ended.
+    void Glisse(const std::vector<QPoint>& Points, Qt::KeyboardModifiers Touches = {},
+                Qt::MouseButton Autre = Qt::NoButton) {
+        QWindow* fenetre = f().windowHandle();
+        QPoint position = DansLaFenetre({200, 100});
+        QTest::mousePress(fenetre, Qt::LeftButton, {}, position);
+        if (Autre != Qt::NoButton) QTest::mousePress(fenetre, Autre, {}, position);
+        for (const QPoint& p : Points) {
+            position = DansLaFenetre(p);
+            QTest::mouseEvent(QTest::MouseMove, fenetre, Qt::NoButton, Touches, position);
+        }
+        if (Autre != Qt::NoButton) QTest::mouseRelease(fenetre, Autre, {}, position);
+        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, position);
+    }
+
+    Etat Releve() {
+        return {f().edDat->text().toStdString(),
+                f().edLS->text().toStdString(),
+                f().edZS->text().toStdString(),
+                f().edCS->text().toStdString(),
+                f().edDJ->text().toStdString(),
+                f().edDJ->x(),
+                f().edDJ->width(),
+                f().JourSel,
+                f().NumJour,
+                f().DateCalc,
+                f().An,
+                f().Graph->Canevas().Image().copy()};
+    }
+
+    static void ResultatsEgaux(const Etat& a, const Etat& b, const char* Nom) {
+        EXPECT_EQ(a.LS, b.LS) << Nom;
+        EXPECT_EQ(a.ZS, b.ZS) << Nom;
+        EXPECT_EQ(a.CS, b.CS) << Nom;
+        EXPECT_EQ(a.DJ, b.DJ) << Nom;
+        EXPECT_EQ(a.GaucheDJ, b.GaucheDJ) << Nom;
+        EXPECT_EQ(a.LargeurDJ, b.LargeurDJ) << Nom;
+    }
+
+    static void Inchange(const Etat& Avant, const Etat& Apres, const char* Nom) {
+        EXPECT_EQ(Apres.Date, Avant.Date) << Nom;
+        ResultatsEgaux(Avant, Apres, Nom);
+        EXPECT_EQ(Apres.JourSel, Avant.JourSel) << Nom;
+        EXPECT_EQ(Apres.NumJour, Avant.NumJour) << Nom;
+        EXPECT_EQ(Apres.DateCalc, Avant.DateCalc) << Nom;
+        EXPECT_EQ(Apres.An, Avant.An) << Nom;
+        EXPECT_TRUE(Apres.Image == Avant.Image) << Nom << ": the chart changed";
+    }
+
+    int PixelsRouges() {
+        const QImage& image = f().Graph->Canevas().Image();
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += image.pixel(x, y) == Rouge;
+        return n;
+    }
+
+    std::unique_ptr<TForm1> f_;
+    std::vector<QString> messages_;
+};
+
+// Each drag starts from a plot at 45° N on 21 June and ends where the table
+// says. A selected day must leave the window exactly as Calculer on the
+// dragged date leaves it: the same results and, within the year, the same
+// picture, so the old marker is gone and only the new one is drawn.
+TEST_F(Selection, DragsAcrossAndAroundTheChart) {
+    struct Cas {
+        const char* Nom;
+        QString DatePlot;
+        std::vector<QPoint> Mouvements;
+        Qt::KeyboardModifiers Touches;
+        Qt::MouseButton Autre;
+        int JourSel;  // -1: the drag changes nothing
+        QString Date;
+    };
+    const Qt::MouseButton aucun = Qt::NoButton;
+    const Cas cas[] = {
+        {"x 20 is 1 January", "21/06/2024", {{20, 100}}, {}, aucun, 0, "01/01/2024"},
+        {"x 384, the last visible column",
+         "21/06/2024",
+         {{384, 100}},
+         {},
+         aucun,
+         364,
+         "30/12/2024"},
+        {"x 385, off the chart, in a leap year",
+         "21/06/2024",
+         {{384, 100}, {385, 100}},
+         {},
+         aucun,
+         365,
+         "31/12/2024"},
+        {"x 385, off the chart, in a common year",
+         "21/06/2023",
+         {{385, 100}},
+         {},
+         aucun,
+         365,
+         "01/01/2024"},
+        {"x 384 in a common year is 31 December",
+         "21/06/2023",
+         {{384, 100}},
+         {},
+         aucun,
+         364,
+         "31/12/2023"},
+        {"x 19", "21/06/2024", {{19, 100}}, {}, aucun, -1, ""},
+        {"x 386", "21/06/2024", {{386, 100}}, {}, aucun, -1, ""},
+        {"far right of the chart", "21/06/2024", {{395, 100}}, {}, aucun, -1, ""},
+        {"above the chart", "21/06/2024", {{100, -10}}, {}, aucun, 80, "21/03/2024"},
+        {"below the chart", "21/06/2024", {{300, 270}}, {}, aucun, 280, "07/10/2024"},
+        {"back and forth",
+         "21/06/2024",
+         {{100, 50}, {250, 200}, {150, 120}},
+         {},
+         aucun,
+         130,
+         "10/05/2024"},
+        {"the keypad flag is not a key held",
+         "21/06/2024",
+         {{100, 100}},
+         Qt::KeypadModifier,
+         aucun,
+         80,
+         "21/03/2024"},
+        {"with Ctrl", "21/06/2024", {{100, 100}}, Qt::ControlModifier, aucun, -1, ""},
+        {"with Shift", "21/06/2024", {{100, 100}}, Qt::ShiftModifier, aucun, -1, ""},
+        {"with Alt", "21/06/2024", {{100, 100}}, Qt::AltModifier, aucun, -1, ""},
+        {"with Meta", "21/06/2024", {{100, 100}}, Qt::MetaModifier, aucun, -1, ""},
+        {"with the right button too", "21/06/2024", {{100, 100}}, {}, Qt::RightButton, -1, ""},
+        {"with the middle button too", "21/06/2024", {{100, 100}}, {}, Qt::MiddleButton, -1, ""},
+        {"a click without a move", "21/06/2024", {}, {}, aucun, -1, ""},
+    };
+    for (const Cas& c : cas) {
+        Calcule("45", c.DatePlot);
+        ASSERT_EQ(f().An, c.DatePlot.right(4).toInt()) << c.Nom;
+        const Etat avant = Releve();
+        const TableAnnee annee = f().Annee;
+
+        Glisse(c.Mouvements, c.Touches, c.Autre);
+        const Etat apres = Releve();
+        if (c.JourSel < 0) {
+            Inchange(avant, apres, c.Nom);
+            continue;
+        }
+        EXPECT_EQ(apres.JourSel, c.JourSel) << c.Nom;
+        EXPECT_EQ(apres.NumJour, SerieDeDate(avant.An, 1, 1) + c.JourSel) << c.Nom;
+        EXPECT_EQ(apres.Date, c.Date.toStdString()) << c.Nom;
+        EXPECT_NE(apres.DJ, avant.DJ) << c.Nom;
+        EXPECT_EQ(apres.DateCalc, avant.DateCalc) << c.Nom;
+        EXPECT_EQ(apres.An, avant.An) << c.Nom;
+        for (int i = 0; i < JoursAnnee; ++i) {
+            ASSERT_EQ(f().Annee[i].Lever, annee[i].Lever) << c.Nom << ", day " << i;
+            ASSERT_EQ(f().Annee[i].Coucher, annee[i].Coucher) << c.Nom << ", day " << i;
+        }
+        if (c.JourSel == 365) {
+            EXPECT_EQ(PixelsRouges(), 0) << c.Nom;
+        }
+
+        // Calculer now takes the dragged date.
+        QTest::mouseClick(f().Calculer, Qt::LeftButton);
+        const Etat calcule = Releve();
+        ResultatsEgaux(apres, calcule, c.Nom);
+        EXPECT_EQ(calcule.DateCalc, apres.NumJour) << c.Nom;
+        if (c.Date.endsWith(c.DatePlot.right(4))) {
+            EXPECT_EQ(calcule.JourSel, c.JourSel) << c.Nom;
+            EXPECT_TRUE(calcule.Image == apres.Image) << c.Nom << ": not the plot of the day";
+        } else {
+            EXPECT_EQ(calcule.An, avant.An + 1) << c.Nom;
+            EXPECT_EQ(calcule.JourSel, 0) << c.Nom;
+        }
+    }
+    EXPECT_TRUE(messages_.empty());
+}
+
+// Only the old and the new marker's columns are sent to the screen.
+TEST_F(Selection, RepaintsTheTwoColumnsOnly) {
+    Calcule("45", "21/06/2024");
+    QCoreApplication::processEvents();
+    Peintures peintures;
+    f().Graph->installEventFilter(&peintures);
+
+    Glisse({{50, 100}});
+    QCoreApplication::processEvents();
+    const QRegion attendue =
+        QRegion(192, 16, 1, 240) + QRegion(50, 16, 1, 240);  // column 192 is 21 June
+    EXPECT_EQ(peintures.Region, attendue);
+
+    // Column 385 lies outside the widget: only the old marker's column is left.
+    peintures.Region = QRegion();
+    Glisse({{385, 100}});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(peintures.Region, QRegion(50, 16, 1, 240));
+    f().Graph->removeEventFilter(&peintures);
+}
+
+// A polar-night day has no day part: the old marker goes and no red is drawn.
+TEST_F(Selection, PolarNightDay) {
+    Calcule("80", "21/06/2024");  // polar day: the marker fills its column
+    ASSERT_EQ(f().Graph->Canevas().Image().pixel(192, 16), Rouge);
+    Glisse({{375, 100}});  // 21 December
+    EXPECT_EQ(f().edDat->text(), "21/12/2024");
+    EXPECT_EQ(PixelsRouges(), 0);
+    for (int y = 16; y < 256; ++y)
+        ASSERT_EQ(f().Graph->Canevas().Image().pixel(192, y), Jaune) << "row " << y;
+    EXPECT_EQ(f().edLS->text(), "");
+    EXPECT_EQ(f().edZS->text(), "");
+    EXPECT_EQ(f().edCS->text(), "");
+    EXPECT_EQ(f().edDJ->text(), "Nuit permanente");
+}
+
+// With no plot yet there is no year to pick from: nothing at all happens.
+TEST_F(Selection, BeforeAnyCalculationNothingHappens) {
+    ASSERT_EQ(f().An, 0);
+    const Etat avant = Releve();
+    Glisse({{20, 100}, {200, 100}, {385, 100}});
+    Inchange(avant, Releve(), "a drag before the first plot");
+    EXPECT_TRUE(messages_.empty());
+}
+
+// Without the left button Qt does not even deliver the move to the chart;
+// the handler, called as if it had, ignores it too.
+TEST_F(Selection, NoButtonHeld) {
+    Calcule("45", "21/06/2024");
+    const Etat avant = Releve();
+    QTest::mouseMove(f().windowHandle(), DansLaFenetre({100, 100}));
+    f().GraphMouseMove(Qt::NoButton, Qt::NoModifier, 100, 100);
+    f().GraphMouseMove(Qt::RightButton, Qt::NoModifier, 100, 100);
+    Inchange(avant, Releve(), "no left button");
+}
+
+// After a rejected date the chart keeps its year while a drag computes at
+// the latitude just accepted, before the pole margin that only a complete
+// calculation applies.
+TEST_F(Selection, AfterARejectedDateTheNewLatitude) {
+    Calcule("45", "21/06/2024");
+    f().edDat->setText("31/02/2011");
+    f().edLat->setText("90.0");
+    QTest::mouseClick(f().Calculer, Qt::LeftButton);
+    ASSERT_EQ(messages_, std::vector<QString>{"Date erronée"});
+    ASSERT_EQ(f().Latitude, kPi / 2.0L);
+    const QImage image = f().Graph->Canevas().Image().copy();
+
+    Glisse({{193, 100}});  // 22 June
+    EXPECT_EQ(f().edDat->text(), "22/06/2024");
+    // Exactly at the pole the latitude's cosine comes out a hair below zero,
+    // so the calculator reports polar night even in June; the margin that a
+    // complete calculation applies would have given polar day.
+    EXPECT_EQ(f().edDJ->text(), "Nuit permanente");
+    long double hauteur = 0, azimut = 0, lever = 0, coucher = 0, zenith = 0;
+    CalculSoleil(kPi / 2.0L, 0, 0, 0, SerieDeDate(2024, 6, 22), hauteur, azimut, lever, coucher,
+                 zenith);
+    EXPECT_EQ(f().Hauteur, hauteur);
+    EXPECT_EQ(f().Azimut, azimut);
+    EXPECT_EQ(f().Latitude, kPi / 2.0L);
+
+    // The plot itself is still the year at 45°: only the marker moved.
+    const QImage& apres = f().Graph->Canevas().Image();
+    for (int x = 0; x < apres.width(); ++x)
+        for (int y = 0; y < apres.height(); ++y)
+            if (x != 192 && x != 193) {
+                ASSERT_EQ(apres.pixel(x, y), image.pixel(x, y)) << x << "," << y;
+            }
+    EXPECT_EQ(apres.pixel(193, 136), Rouge);
+    EXPECT_EQ(apres.pixel(192, 136), Jaune);
+}
+
+// Markers whose day part reaches above midnight or past the next one are
+// drawn and erased within the plot area: the band row and the bottom strip
+// of the frame keep their pixels.
+TEST_F(Selection, EraseStaysInsideThePlotArea) {
+    struct Cas {
+        QString Latitude, Date;
+        int Jour;
+        int LigneLever, LigneCoucher;
+    };
+    const Cas cas[] = {
+        {"-81.51", "13/10/2024", 286, 14, 253},  // sunrise two rows above the plot
+        {"-82.24", "03/03/2024", 62, 19, 257},   // sunset a row below it
+    };
+    for (const Cas& c : cas) {
+        Calcule(c.Latitude, c.Date);
+        ASSERT_EQ(f().JourSel, c.Jour);
+        ASSERT_EQ(LigneDuMoment(f().Annee[c.Jour].Lever), c.LigneLever);
+        ASSERT_EQ(LigneDuMoment(f().Annee[c.Jour].Coucher), c.LigneCoucher);
+        const QImage avant = f().Graph->Canevas().Image().copy();
+
+        Glisse({{100, 100}});
+        const QImage& apres = f().Graph->Canevas().Image();
+        for (int x = 0; x < apres.width(); ++x) {
+            for (int y = 0; y < 16; ++y)
+                ASSERT_EQ(apres.pixel(x, y), avant.pixel(x, y)) << x << "," << y;
+            for (int y = 256; y < apres.height(); ++y)
+                ASSERT_EQ(apres.pixel(x, y), avant.pixel(x, y)) << x << "," << y;
+        }
+        const int x = 20 + c.Jour;
+        for (int y = std::max(c.LigneLever, 16); y < std::min(c.LigneCoucher, 256); ++y)
+            ASSERT_EQ(apres.pixel(x, y), Jaune) << c.Latitude.toStdString() << ", row " << y;
+    }
+}
+
+}  // namespace
+}  // namespace solmarin
