@@ -248,7 +248,12 @@ void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touc
 
     NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1) + JourSel);
     edDat->setText(QString::fromStdString(DateVersTexte(NumJour)));
-    CalculSoleil(Latitude, 0.0L, 0.0L, 0.0L, NumJour, Hauteur, Azimut, Lever, Coucher, Zenith);
+    // Latitude may lack the pole margin here (a date was rejected after it was
+    // accepted). At exactly ±90° the latitude's cosine rounds to a hair below
+    // zero and the calculator would report the wrong polar case, so the margin
+    // is applied to this calculation; any other latitude is unchanged by it.
+    CalculSoleil(LimiteAuxPoles(Latitude), 0.0L, 0.0L, 0.0L, NumJour, Hauteur, Azimut, Lever,
+                 Coucher, Zenith);
     AfficheResultats();
 
     // Only the two columns changed; a column past the picture is clipped away.

@@ -10,6 +10,7 @@
 #include <QRegion>
 #include <QTest>
 #include <QWindow>
+#include <cmath>
 #include <memory>
 #include <numbers>
 #include <vector>
@@ -303,30 +304,25 @@ TEST_F(Selection, NoButtonHeld) {
 }
 
 // After a rejected date the chart keeps its year while a drag computes at
-// the latitude just accepted, before the pole margin that only a complete
-// calculation applies.
+// the latitude just accepted.
 TEST_F(Selection, AfterARejectedDateTheNewLatitude) {
     Calcule("45", "21/06/2024");
     f().edDat->setText("31/02/2011");
-    f().edLat->setText("90.0");
+    f().edLat->setText("60.5");
     QTest::mouseClick(f().Calculer, Qt::LeftButton);
     ASSERT_EQ(messages_, std::vector<QString>{"Date erronée"});
-    ASSERT_EQ(f().Latitude, kPi / 2.0L);
+    ASSERT_EQ(f().Latitude, 60.5L * kPi / 180.0L);
     const QImage image = f().Graph->Canevas().Image().copy();
 
     Glisse({{193, 100}});  // 22 June
     EXPECT_EQ(f().edDat->text(), "22/06/2024");
-    // Exactly at the pole the latitude's cosine comes out a hair below zero,
-    // so the calculator reports polar night even in June; the margin that a
-    // complete calculation applies would have given polar day.
-    EXPECT_EQ(f().edDJ->text(), "Nuit permanente");
     long double hauteur = 0, azimut = 0, lever = 0, coucher = 0, zenith = 0;
-    CalculSoleil(kPi / 2.0L, 0, 0, 0, SerieDeDate(2024, 6, 22), hauteur, azimut, lever, coucher,
-                 zenith);
+    CalculSoleil(60.5L * kPi / 180.0L, 0, 0, 0, SerieDeDate(2024, 6, 22), hauteur, azimut, lever,
+                 coucher, zenith);
     EXPECT_EQ(f().Hauteur, hauteur);
     EXPECT_EQ(f().Azimut, azimut);
-    EXPECT_EQ(f().Latitude, kPi / 2.0L);
-
+    EXPECT_EQ(f().Lever, lever);
+    EXPECT_EQ(f().Coucher, coucher);
     // The plot itself is still the year at 45°: only the marker moved.
     const QImage& apres = f().Graph->Canevas().Image();
     for (int x = 0; x < apres.width(); ++x)
@@ -336,6 +332,36 @@ TEST_F(Selection, AfterARejectedDateTheNewLatitude) {
             }
     EXPECT_EQ(apres.pixel(193, 136), Rouge);
     EXPECT_EQ(apres.pixel(192, 136), Jaune);
+}
+
+// Exactly at a pole the latitude's cosine rounds to a hair below zero; the
+// drag applies the pole margin to its calculation, so June at 90° N is polar
+// day (not polar night) and December at 90° S likewise, while the accepted
+// latitude itself stays as typed.
+TEST_F(Selection, AfterARejectedDateAtAPole) {
+    struct Cas {
+        const char* Latitude;
+        int X;
+        const char* Date;
+        const char* DureeJour;
+    };
+    const Cas cas[] = {
+        {"90", 193, "22/06/2024", "Jour permanent"},
+        {"-90", 375, "21/12/2024", "Jour permanent"},
+        {"90", 375, "21/12/2024", "Nuit permanente"},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Latitude);
+        Calcule("45", "21/06/2024");
+        f().edDat->setText("31/02/2011");
+        f().edLat->setText(c.Latitude);
+        QTest::mouseClick(f().Calculer, Qt::LeftButton);
+        ASSERT_EQ(messages_.back(), "Date erronée");
+        Glisse({{c.X, 100}});
+        EXPECT_EQ(f().edDat->text(), c.Date);
+        EXPECT_EQ(f().edDJ->text(), c.DureeJour);
+        EXPECT_EQ(std::fabs(f().Latitude), kPi / 2.0L);
+    }
 }
 
 // Markers whose day part reaches above midnight or past the next one are
