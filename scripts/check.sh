@@ -9,7 +9,7 @@
 #
 #   FUZZ_SECONDS=10 scripts/check.sh     shorter fuzzing for a local run
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 2
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 BUILD=${BUILD:-build}
@@ -98,7 +98,7 @@ fuzzers() {
 # Waits for one running target, reports it, and forgets its pid.
 attend_fuzz() {
   local -n encours=$1
-  local pid= rc=0
+  local pid='' rc=0
   wait -n -p pid "${!encours[@]}" || rc=$?
   local c=${encours[$pid]}
   unset "encours[$pid]"

@@ -41,7 +41,8 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 [[ -s "$tmp/display" ]] || { echo "test-x11: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/display")"
+DISPLAY=":$(head -n1 "$tmp/display")"
+export DISPLAY
 mkdir -m 700 "$tmp/run"
 
 # Id of the viewable top-level window with the program's title, or nothing.
@@ -70,7 +71,7 @@ essai() {
     "$PROGRAMME" >"$journal" 2>&1 &
   prog_pid=$!
 
-  local id= debut=$SECONDS
+  local id='' debut=$SECONDS
   while [[ -z "$id" ]]; do
     if ! kill -0 "$prog_pid" 2>/dev/null; then
       echo "FAIL x11 $nom: $PROGRAMME ended before its window was mapped" >&2
