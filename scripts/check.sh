@@ -4,7 +4,8 @@
 #   2. the same suite built again with AddressSanitizer, UBSan and LeakSanitizer
 #      (build-asan/), and that build started and closed on a real X server;
 #   3. each libFuzzer target for FUZZ_SECONDS seconds (build-fuzz/);
-#   4. build/solmarin started and closed on a real X server.
+#   4. build/solmarin started and closed on a real X server;
+#   5. the Debian package built, validated, unpacked and started on X.
 # Every step runs even when an earlier one failed; the summary lists each.
 #
 #   FUZZ_SECONDS=10 scripts/check.sh     shorter fuzzing for a local run
@@ -122,9 +123,11 @@ etape "sanitizers: test suite (build-asan)" sanitizers
 etape "sanitizers: start and close on X (build-asan)" x11_sanitizers
 etape "fuzzing, ${FUZZ_SECONDS} s a target (build-fuzz)" fuzzers
 etape "start and close on X ($BUILD)" x11
+etape "package: validators, unpacked and started on X" scripts/check-package.sh "$BUILD"
 
 echo
 echo "=== summary"
 printf '%s\n' "${resume[@]}"
 echo "total $((SECONDS - debut)) s"
+echo "check: $((${#resume[@]} - echecs)) passed, $echecs failed"
 ((echecs == 0))
