@@ -23,16 +23,12 @@
 #include "app/TForm1.h"
 #include "chart/Annee.h"
 #include "solar/Calendrier.h"
+#include "tests/TextesAttendus.h"
 
 namespace solmarin {
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
-constexpr long double kBornePolaire = kPi / 2.0L - 0.00001L;
-
-const QString kHorsLimites = QStringLiteral("La latitude doit être comprise entre -90° et +90°");
-const QString kFormat = QStringLiteral("Utilisez le format \"degrés décimaux\".");
-const QString kDateErronee = QStringLiteral("Date erronée");
+using namespace attendu;
 
 long double Radians(long double Degres) {
     return Degres * kPi / 180.0L;

@@ -38,17 +38,12 @@
 #include "solar/DateTexte.h"
 #include "solar/Latitude.h"
 #include "solar/LitEntier.h"
+#include "tests/TextesAttendus.h"
 
 namespace solmarin {
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
-// The bound of a kept latitude, formed as the window forms it.
-constexpr long double kBornePolaire = kPi / 2.0L - 0.00001L;
-
-const QString kHorsLimites = QStringLiteral("La latitude doit être comprise entre -90° et +90°");
-const QString kFormat = QStringLiteral("Utilisez le format \"degrés décimaux\".");
-const QString kDateErronee = QStringLiteral("Date erronée");
+using namespace attendu;
 const QString kJourPermanent = QStringLiteral("Jour permanent");
 const QString kNuitPermanente = QStringLiteral("Nuit permanente");
 
