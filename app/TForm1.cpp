@@ -114,7 +114,7 @@ void TForm1::CreeControles() {
     // Half a degree a step, north up; the left half lies beyond the window's edge.
     CurLat = new QSlider(Qt::Vertical, this);
     CurLat->setGeometry(-24, 48, 48, 360);
-    CurLat->setRange(-180, 180);
+    CurLat->setRange(PositionMin, PositionMax);
     CurLat->setValue(0);
     CurLat->setTickPosition(QSlider::TicksLeft);
     CurLat->setTickInterval(1020);

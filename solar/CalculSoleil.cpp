@@ -19,17 +19,14 @@ namespace {
 
 constexpr long double kPi = std::numbers::pi_v<long double>;
 
-// Beyond this many days from 1899 (millions of millennia) the calendar's 64-bit
-// arithmetic would overflow; such serials have no year and give NaN.
-constexpr double kSerieMax = 1e12;
-
 }  // namespace
 
 long double AnneeFractionnaire(double DateJour) {
-    // The day is the whole part taken toward zero, as for the date texts, so a
+    // Serials beyond the calendar have no year and give NaN. The day is the
+    // whole part taken toward zero, as for the date texts, so a
     // negative serial's fraction counts back from its day's midnight.
     long double J = std::numeric_limits<long double>::quiet_NaN();
-    if (std::fabs(DateJour) <= kSerieMax) {
+    if (std::fabs(DateJour) <= SerieMaxCalendrier) {
         J = static_cast<long double>(
             SerieDuPremierJanvier(static_cast<int64_t>(std::trunc(DateJour))));
     }

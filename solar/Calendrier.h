@@ -30,6 +30,10 @@ int64_t SerieDeDate(int64_t An, int Mois, int Jour);
 // Calendar date of a whole day serial; the inverse of SerieDeDate.
 DateCivile DateDeSerie(int64_t Serie);
 
+// The largest magnitude of a serial the calendar splits: about 2.7 million
+// millennia either way, far beyond any date yet far inside its 64-bit arithmetic.
+inline constexpr double SerieMaxCalendrier = 1e12;
+
 // Serial of 1 January of the year in which the day serial falls.
 int64_t SerieDuPremierJanvier(int64_t Serie);
 

@@ -6,20 +6,12 @@
 #include <string_view>
 
 #include "solar/Calendrier.h"
+#include "solar/Chiffres.h"
 #include "solar/LitEntier.h"
 
 namespace solmarin {
 
 namespace {
-
-// Far beyond any year a user meets, yet small enough for the calendar's
-// 64-bit arithmetic: about 2.7 million millennia either way.
-constexpr double kSerieMax = 1e12;
-
-void AjouteDeuxChiffres(std::string& s, int v) {
-    s += static_cast<char>('0' + v / 10);
-    s += static_cast<char>('0' + v % 10);
-}
 
 int32_t LitChamp(const std::string& Champ, const char* Nom) {
     int32_t v = 0;
@@ -32,7 +24,7 @@ int32_t LitChamp(const std::string& Champ, const char* Nom) {
 }  // namespace
 
 std::string DateVersTexte(double Date) {
-    if (!std::isfinite(Date) || std::fabs(Date) > kSerieMax) return {};
+    if (!std::isfinite(Date) || std::fabs(Date) > SerieMaxCalendrier) return {};
     const DateCivile d = DateDeSerie(static_cast<int64_t>(std::trunc(Date)));
     std::string s;
     AjouteDeuxChiffres(s, d.Jour);

@@ -4,16 +4,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "solar/Chiffres.h"
+
 namespace solmarin {
 
 namespace {
 
 constexpr int64_t kMsParJour = 86400000;
-
-void AjouteDeuxChiffres(std::string& s, int64_t v) {
-    if (v < 10) s += '0';
-    s += std::to_string(v);
-}
 
 }  // namespace
 
