@@ -12,6 +12,11 @@ PACKAGES=(
   xvfb x11-utils libx11-dev
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
+  clang-format-14 clang-tidy-14 clazy
+  qt6ct qt6-gtk-platformtheme gnome-themes-extra
+  qt6-wayland weston
+  dbus dbus-x11 at-spi2-core python3-pyatspi orca
+  xdotool imagemagick debootstrap
 )
 
 missing=()
