@@ -2,7 +2,11 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
+#include <vector>
+
+#include "app/PixelsEcran.h"
 
 namespace solmarin {
 
@@ -19,17 +23,57 @@ Toile& ImageGraph::Canevas() {
 void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (!toile_) return;
     QPainter peintre(this);
-    // On a high-resolution screen the bitmap is scaled up: nearest neighbour
-    // keeps every chart pixel a sharp block instead of a blur.
-    peintre.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    peintre.drawImage(Evenement->rect(), toile_->Image(), Evenement->rect());
+    // Painted device pixel by device pixel: on a scaled screen every device
+    // pixel shows the chart pixel under its centre (PixelDuGraphe), the rule
+    // by which the pointer picks a column too. Each chart pixel stays a sharp
+    // block of whole device pixels, with no blending.
+    const QTransform versEcran = peintre.deviceTransform();
+    const double echelleX = versEcran.m11();
+    const double echelleY = versEcran.m22();
+    const QRectF zone = versEcran.mapRect(QRectF(Evenement->rect()));
+    const int x0 = static_cast<int>(std::floor(zone.left()));
+    const int y0 = static_cast<int>(std::floor(zone.top()));
+    const int x1 = static_cast<int>(std::ceil(zone.right()));
+    const int y1 = static_cast<int>(std::ceil(zone.bottom()));
+    if (x1 <= x0 || y1 <= y0) return;
+
+    const QImage& source = toile_->Image();
+    const auto pixelSource = [](int Pixel, double Bord, double Echelle, int Taille) {
+        return std::clamp(PixelDuGraphe(Pixel, Bord, Echelle), 0, Taille - 1);
+    };
+    std::vector<int> colonnes(static_cast<size_t>(x1 - x0));
+    for (int x = x0; x < x1; ++x)
+        colonnes[static_cast<size_t>(x - x0)] =
+            pixelSource(x, versEcran.dx(), echelleX, source.width());
+    QImage ecran(x1 - x0, y1 - y0, QImage::Format_RGB32);
+    for (int y = y0; y < y1; ++y) {
+        const auto* ligneSource = reinterpret_cast<const QRgb*>(
+            source.constScanLine(pixelSource(y, versEcran.dy(), echelleY, source.height())));
+        auto* ligne = reinterpret_cast<QRgb*>(ecran.scanLine(y - y0));
+        for (size_t i = 0; i < colonnes.size(); ++i)
+            ligne[i] = ligneSource[colonnes[i]];
+    }
+    // Drawn in device coordinates, one image pixel to one device pixel.
+    peintre.setWorldTransform(versEcran.inverted());
+    peintre.drawImage(QPoint(x0, y0), ecran);
 }
 
 void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     if (!SourisBouge) return;
-    const QPointF p = Evenement->position();
-    SourisBouge(Evenement->buttons(), Evenement->modifiers(), static_cast<int>(std::floor(p.x())),
-                static_cast<int>(std::floor(p.y())));
+    // position() may come rounded to a whole point; events from the windowing
+    // system keep the fraction in scenePosition(), relative to the window.
+    // Events made by hand carry the widget position in both.
+    const QPointF decalage(mapTo(window(), QPoint(0, 0)));
+    QPointF position = Evenement->scenePosition() - decalage;
+    const QPointF ecart = position - Evenement->position();
+    if (std::abs(ecart.x()) > 0.5 || std::abs(ecart.y()) > 0.5) position = Evenement->position();
+    // The device pixel under the pointer picks the chart pixel it shows.
+    const qreal echelle = devicePixelRatioF();
+    const QPointF bord = decalage * echelle;
+    const QPointF pointeur = (position + decalage) * echelle;
+    SourisBouge(Evenement->buttons(), Evenement->modifiers(),
+                PixelDuGraphe(PixelDePosition(pointeur.x()), bord.x(), echelle),
+                PixelDuGraphe(PixelDePosition(pointeur.y()), bord.y(), echelle));
 }
 
 }  // namespace solmarin

@@ -12,6 +12,7 @@
 #include <exception>
 
 #include "app/Accessibilite.h"
+#include "app/Bureau.h"
 #include "app/ImageGraph.h"
 #include "app/ImagesNettes.h"
 #include "chart/Cadre.h"
@@ -41,6 +42,8 @@ QLineEdit* NouvelEdit(QWidget* Parent, int x, int y, QRgb Fond, bool LectureSeul
     if (Fond != 0) {
         QPalette pal = edit->palette();
         pal.setColor(QPalette::Base, QColor::fromRgb(Fond));
+        // A light field keeps dark text under a dark palette too.
+        pal.setColor(QPalette::Text, Qt::black);
         edit->setPalette(pal);
     }
     edit->setReadOnly(LectureSeule);
@@ -71,8 +74,10 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     police.setPixelSize(12);
     setFont(police);
     CreeControles();
+    AjustePolice(*this);
+    AdapteCouleurs(*this);
     setFixedSize(441, 419);  // a fixed dialog frame: the user cannot resize it
-    move(327, 194);
+    PlaceSurEcran(*this, {327, 194});
     FormCreate();
     // Connected last, so that building the window runs no handler. Qt delivers
     // these signals inside the write that changes the value, and only when it

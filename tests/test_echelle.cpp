@@ -1,0 +1,180 @@
+// The window on a scaled screen. Runs once per scale (QT_SCALE_FACTOR 1,
+// 1.25, 1.5, 1.75, 2 and 3) on an offscreen screen of 1920 x 1080 device
+// pixels. The pointer is placed on device pixels, as a windowing system
+// reports it, and what the user sees is read back from the window's pixels.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ImageGraph.h"
+#include "app/TForm1.h"
+#include "chart/Toile.h"
+#include "solar/Calendrier.h"
+#include "solar/DateTexte.h"
+
+namespace solmarin {
+namespace {
+
+class Echelle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        f_ = std::make_unique<TForm1>();
+        f_->MessageIntercepte = [this](const QString& Texte) { messages_.push_back(Texte); };
+        f_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f_.get()));
+        echelle_ = f_->windowHandle()->devicePixelRatio();
+    }
+
+    TForm1& f() { return *f_; }
+
+    // What the window shows now, in device pixels, painted as for the screen.
+    QImage Ecran() {
+        QCoreApplication::processEvents();
+        return f().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Sends a move with the left button held to the pointer's device pixel
+    // (x, y) of the window, as the windowing system reports it: a whole device
+    // pixel, which is a fraction of a point on a scaled screen.
+    void BougeSurPixel(int x, int y) {
+        QWindow* fenetre = f().windowHandle();
+        const QPointF local(x / echelle_, y / echelle_);
+        qt_handleMouseEvent(fenetre, local, fenetre->mapToGlobal(local), Qt::LeftButton,
+                            Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, 0);
+    }
+
+    std::unique_ptr<TForm1> f_;
+    std::vector<QString> messages_;
+    qreal echelle_ = 1;
+};
+
+// Sweeps every device column over a stretch of days during one drag. After
+// each move the red marker must stand under the pointer's device pixel, the
+// date field must give the day of that marked column, and the columns must
+// follow each other as blocks of whole device pixels, none skipped.
+TEST_F(Echelle, DragPicksTheDayDrawnUnderThePointer) {
+    f().edDat->setText(QStringLiteral("21/06/2024"));
+    f().edLat->setText(QStringLiteral("45"));
+    QTest::mouseClick(f().Calculer, Qt::LeftButton);
+    ASSERT_TRUE(messages_.empty());
+
+    const QPoint graphe = f().Graph->mapTo(f_.get(), QPoint(0, 0));
+    // Noon, where every day of June is daylight and the marker is red.
+    const int ligne = static_cast<int>((graphe.y() + 136 + 0.5) * echelle_);
+    const int premier = static_cast<int>(std::ceil((graphe.x() + 150) * echelle_));
+    const int dernier = static_cast<int>(std::floor((graphe.x() + 162) * echelle_));
+
+    QTest::mousePress(f().windowHandle(), Qt::LeftButton, {}, graphe + QPoint(100, 136));
+    int faux = 0;
+    int colonnePrecedente = -1, finPrecedente = -1;
+    std::string details;
+    for (int x = premier; x <= dernier; ++x) {
+        BougeSurPixel(x, ligne);
+        const QImage ecran = Ecran();
+        ASSERT_EQ(ecran.width(), static_cast<int>(std::lround(f().width() * echelle_)));
+        // The red run in this row is the marked column as drawn.
+        int debut = -1, fin = -1;
+        for (int c = 0; c < ecran.width(); ++c) {
+            if (ecran.pixel(c, ligne) != Rouge) continue;
+            if (debut < 0) debut = c;
+            fin = c;
+        }
+        ASSERT_GE(debut, 0) << "no marker after the move to device column " << x;
+        const int colonne = f().JourSel + Geometrie::GaucheTrace;
+        const std::string date =
+            DateVersTexte(static_cast<double>(SerieDeDate(2024, 1, 1) + f().JourSel));
+        EXPECT_EQ(f().edDat->text().toStdString(), date);
+        if (x < debut || x > fin) {
+            ++faux;
+            details += " " + std::to_string(x) + "->" + std::to_string(colonne);
+        }
+        // Every chart column is a block of floor(s) or ceil(s) device pixels.
+        const int largeur = fin - debut + 1;
+        EXPECT_TRUE(largeur == static_cast<int>(std::floor(echelle_)) ||
+                    largeur == static_cast<int>(std::ceil(echelle_)))
+            << "column " << colonne << " is " << largeur << " device pixels wide";
+        if (colonne != colonnePrecedente) {
+            if (colonnePrecedente >= 0) {
+                EXPECT_EQ(colonne, colonnePrecedente + 1) << "a day was skipped at " << x;
+                EXPECT_EQ(debut, finPrecedente + 1) << "a device column was skipped at " << x;
+            }
+            colonnePrecedente = colonne;
+        }
+        finPrecedente = fin;
+    }
+    QTest::mouseRelease(f().windowHandle(), Qt::LeftButton, {}, graphe + QPoint(162, 136));
+    EXPECT_EQ(faux, 0) << faux << " of " << (dernier - premier + 1)
+                       << " device columns picked a day not drawn under the pointer"
+                       << " (device column -> picked column):" << details;
+}
+
+// Every device pixel of the chart shows the colour of a chart pixel that it
+// covers: no blending, whatever the scale.
+TEST_F(Echelle, ChartStaysSharp) {
+    f().edDat->setText(QStringLiteral("21/06/2024"));
+    f().edLat->setText(QStringLiteral("66.5"));  // many short rows near the polar circle
+    QTest::mouseClick(f().Calculer, Qt::LeftButton);
+    const QImage& bitmap = f().Graph->Canevas().Image();
+    const QImage ecran = Ecran();
+    const QPointF origine = QPointF(f().Graph->mapTo(f_.get(), QPoint(0, 0))) * echelle_;
+    const int x0 = static_cast<int>(std::ceil(origine.x()));
+    const int y0 = static_cast<int>(std::ceil(origine.y()));
+    const int x1 = static_cast<int>(std::floor(origine.x() + bitmap.width() * echelle_));
+    const int y1 = static_cast<int>(std::floor(origine.y() + bitmap.height() * echelle_));
+    int melanges = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            // Chart pixels that the device pixel overlaps.
+            const int gx = static_cast<int>((x - origine.x()) / echelle_);
+            const int gy = static_cast<int>((y - origine.y()) / echelle_);
+            const int hx = std::min(bitmap.width() - 1,
+                                    static_cast<int>((x + 1 - origine.x()) / echelle_ - 1e-9));
+            const int hy = std::min(bitmap.height() - 1,
+                                    static_cast<int>((y + 1 - origine.y()) / echelle_ - 1e-9));
+            const QRgb vu = ecran.pixel(x, y);
+            bool trouve = false;
+            for (int a = gx; a <= hx && !trouve; ++a)
+                for (int b = gy; b <= hy && !trouve; ++b)
+                    trouve = bitmap.pixel(a, b) == vu;
+            if (!trouve && ++melanges <= 5)
+                ADD_FAILURE() << "device pixel " << x << "," << y << " shows "
+                              << QColor(vu).name().toStdString()
+                              << ", no chart pixel under it has that colour";
+        }
+    EXPECT_EQ(melanges, 0);
+}
+
+// The window opens at (327, 194) when it fits on the screen's available area,
+// and is moved just enough to lie on it otherwise. The screen is 1920 x 1080
+// device pixels, so its size in points shrinks as the scale grows.
+TEST_F(Echelle, WindowOpensOnTheScreen) {
+    const QRect disponible = f().windowHandle()->screen()->availableGeometry();
+    struct Cas {
+        qreal Echelle;
+        QPoint Position;
+    };
+    const Cas cas[] = {
+        {1.0, {327, 194}}, {1.25, {327, 194}},
+        {1.5, {327, 194}}, {1.75, {327, 194}},  // 617 points high: the bottom at 613 still fits
+        {2.0, {327, 121}},                      // 540 points high: moved up to end at the bottom
+        {3.0, {199, 0}},  // 640 x 360 points: the top left stays on the screen
+    };
+    const auto it = std::find_if(std::begin(cas), std::end(cas),
+                                 [&](const Cas& c) { return c.Echelle == echelle_; });
+    ASSERT_NE(it, std::end(cas)) << "no expected position at scale " << echelle_;
+    EXPECT_EQ(f().pos(), it->Position)
+        << "screen of " << disponible.width() << " x " << disponible.height() << " points";
+}
+
+}  // namespace
+}  // namespace solmarin
