@@ -1,15 +1,17 @@
 #include <QApplication>
 
+#include "app/Demarrage.h"
 #include "app/ImagesNettes.h"
 #include "app/TForm1.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    app.setWindowIcon(solmarin::IconeSolmarin());
+    const auto app = solmarin::OuvreApplication(argc, argv);
+    QApplication::setWindowIcon(solmarin::IconeSolmarin());
     // Lets the desktop match the window with its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLMARIN_ID));
     solmarin::TForm1 Form1;
+    const solmarin::FermetureSurSignal fermeture(Form1);
     Form1.show();
-    app.exec();
+    QApplication::exec();
     return 0;
 }

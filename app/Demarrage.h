@@ -1,0 +1,41 @@
+// Start-up and shutdown as a desktop session sees them: a missing display
+// ends the program with one clear line and status 1, and the session's
+// signals close the window as its close button does.
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QApplication;
+class QSocketNotifier;
+class QWidget;
+
+namespace solmarin {
+
+// Creates the application object. When no graphical display can be opened,
+// writes one French line on stderr naming the variables looked at and ends
+// the process with status 1, instead of Qt's abort. Qt's own messages during
+// the attempt are held back, and passed on once a display is open.
+std::unique_ptr<QApplication> OuvreApplication(int& argc, char** argv);
+
+// The line written when no display could be opened.
+QByteArray MessageSansAffichage();
+
+// While it lives, SIGTERM, SIGINT and SIGHUP close Fenetre as the window
+// manager's close button does: any modal box is dismissed, the window gets
+// its close event and the event loop ends normally. The handlers only write
+// a byte to a pipe; the event loop reads it and does the rest.
+class FermetureSurSignal : public QObject {
+    Q_OBJECT
+  public:
+    explicit FermetureSurSignal(QWidget& Fenetre);
+    ~FermetureSurSignal() override;
+
+  private:
+    void SignalLu();
+
+    QWidget& fenetre_;
+    QSocketNotifier* lecteur_ = nullptr;
+};
+
+}  // namespace solmarin
