@@ -116,8 +116,13 @@ FermetureSurSignal::FermetureSurSignal(QWidget& Fenetre) : fenetre_(Fenetre) {
     action.sa_handler = SignalDeFin;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < SignauxDeFin.size(); ++i)
-        sigaction(SignauxDeFin[i], &action, &actionsPrecedentes[i]);
+    for (size_t i = 0; i < SignauxDeFin.size(); ++i) {
+        sigaction(SignauxDeFin[i], nullptr, &actionsPrecedentes[i]);
+        // A signal ignored from the start stays ignored: nohup, or a
+        // background job of a shell without job control.
+        if (actionsPrecedentes[i].sa_handler != SIG_IGN)
+            sigaction(SignauxDeFin[i], &action, nullptr);
+    }
 }
 
 FermetureSurSignal::~FermetureSurSignal() {

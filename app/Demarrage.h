@@ -24,7 +24,8 @@ QByteArray MessageSansAffichage();
 // While it lives, SIGTERM, SIGINT and SIGHUP close Fenetre as the window
 // manager's close button does: any modal box is dismissed, the window gets
 // its close event and the event loop ends normally. The handlers only write
-// a byte to a pipe; the event loop reads it and does the rest.
+// a byte to a pipe; the event loop reads it and does the rest. A signal that
+// the process was started with ignored (nohup) stays ignored.
 class FermetureSurSignal : public QObject {
     Q_OBJECT
   public:

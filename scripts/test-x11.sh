@@ -14,7 +14,6 @@ cd "$(dirname "$0")/.."
 PROGRAMME=${1:-build/solmarin}
 FERME=${2:-build/tools/fermefenetre}
 TITRE=Solmarin
-ATTENTE_FENETRE=${ATTENTE_FENETRE:-30} # seconds for the window to appear
 ATTENTE_FIN=2                          # seconds to exit after the close request
 
 for f in "$PROGRAMME" "$FERME"; do
@@ -22,7 +21,6 @@ for f in "$PROGRAMME" "$FERME"; do
 done
 
 tmp=$(mktemp -d)
-xvfb_pid=
 prog_pid=
 nettoie() {
   [[ -n "$prog_pid" ]] && kill -KILL "$prog_pid" 2>/dev/null || true
@@ -31,30 +29,10 @@ nettoie() {
 }
 trap nettoie EXIT
 
-# Xvfb picks a free display itself and writes its number to fd 3 once it is
-# ready, so this never collides with another server on the machine.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [[ -s "$tmp/display" ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
-[[ -s "$tmp/display" ]] || { echo "test-x11: Xvfb did not start" >&2; exit 1; }
-DISPLAY=":$(head -n1 "$tmp/display")"
-export DISPLAY
+# shellcheck source=scripts/lib-x11.sh
+. scripts/lib-x11.sh
+demarre_xvfb 1024x768x24 || exit 1
 mkdir -m 700 "$tmp/run"
-
-# Id of the viewable top-level window with the program's title, or nothing.
-fenetre_visible() {
-  local id
-  for id in $(xwininfo -root -tree | awk -v t="\"$TITRE\":" '$2 == t { print $1 }'); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
-      echo "$id"
-      return
-    fi
-  done
-}
 
 # essai NAME [VAR=VALUE...]: one start and close under the given locale variables.
 essai() {
@@ -71,21 +49,8 @@ essai() {
     "$PROGRAMME" >"$journal" 2>&1 &
   prog_pid=$!
 
-  local id='' debut=$SECONDS
-  while [[ -z "$id" ]]; do
-    if ! kill -0 "$prog_pid" 2>/dev/null; then
-      echo "FAIL x11 $nom: $PROGRAMME ended before its window was mapped" >&2
-      cat "$journal" >&2
-      return 1
-    fi
-    if ((SECONDS - debut > ATTENTE_FENETRE)); then
-      echo "FAIL x11 $nom: no window \"$TITRE\" mapped within ${ATTENTE_FENETRE} s" >&2
-      cat "$journal" >&2
-      return 1
-    fi
-    sleep 0.1
-    id=$(fenetre_visible)
-  done
+  local id
+  id=$(attend_fenetre "$prog_pid" "$journal") || { echo "FAIL x11 $nom" >&2; return 1; }
 
   "$FERME" "$id"
   local t0=$EPOCHREALTIME

@@ -57,15 +57,24 @@ TEST(Signaux, DismissAnOpenMessageBox) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// After the window's handlers are gone, the signals' previous handling is
-// back: here an ignored SIGHUP stays ignored.
-TEST(Signaux, PreviousHandlingComesBack) {
+// A signal ignored when the program started (nohup, a background job of a
+// shell without job control) stays ignored; once the handlers are gone, every
+// signal's previous handling is back.
+TEST(Signaux, IgnoredSignalsStayIgnored) {
     const auto avant = std::signal(SIGHUP, SIG_IGN);
     {
         TForm1 f;
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
         const FermetureSurSignal fermeture(f);
+        std::raise(SIGHUP);
+        QTest::qWait(100);
+        EXPECT_TRUE(f.isVisible());
     }
     EXPECT_EQ(std::signal(SIGHUP, avant), SIG_IGN);
+    struct sigaction terme {};
+    sigaction(SIGTERM, nullptr, &terme);
+    EXPECT_EQ(terme.sa_handler, SIG_DFL);
 }
 
 // The line for a missing display names what was looked at, on one line.

@@ -1,0 +1,78 @@
+# shellcheck shell=bash
+# Shared by the scripts that run the program on a private Xvfb display.
+# Source it after setting TITRE (the window's title) and tmp (a scratch
+# directory that the caller removes); it defines:
+#   demarre_xvfb SCREEN     starts Xvfb with one screen (e.g. 1024x768x24), exports
+#                           DISPLAY; the caller kills $xvfb_pid when done;
+#   fenetre_visible         id of the viewable top-level window titled $TITRE;
+#   attend_fenetre PID LOG  waits until that window is mapped and prints its
+#                           id, or fails if PID ends or ATTENTE_FENETRE passes.
+
+ATTENTE_FENETRE=${ATTENTE_FENETRE:-30} # seconds for the window to appear
+xvfb_pid=
+: "${tmp:?set tmp before sourcing lib-x11.sh}"
+
+demarre_xvfb() {
+  local ecran=$1
+  # Xvfb picks a free display itself and writes its number to fd 3 once it is
+  # ready, so this never collides with another server on the machine.
+  Xvfb -displayfd 3 -screen 0 "$ecran" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  xvfb_pid=$!
+  local i
+  for ((i = 0; i < 100; i++)); do
+    [[ -s "$tmp/display" ]] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; return 1; }
+    sleep 0.1
+  done
+  [[ -s "$tmp/display" ]] || { echo "Xvfb did not start" >&2; return 1; }
+  DISPLAY=":$(head -n1 "$tmp/display")"
+  export DISPLAY
+}
+
+fenetre_visible() {
+  local id
+  for id in $(xwininfo -root -tree | awk -v t="\"$TITRE\":" '$2 == t { print $1 }'); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable'; then
+      echo "$id"
+      return
+    fi
+  done
+}
+
+attend_fenetre() {
+  local pid=$1 journal=$2
+  local id='' debut=$SECONDS
+  while [[ -z "$id" ]]; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      echo "the program ended before its window was mapped" >&2
+      cat "$journal" >&2
+      return 1
+    fi
+    if ((SECONDS - debut > ATTENTE_FENETRE)); then
+      echo "no window \"$TITRE\" mapped within ${ATTENTE_FENETRE} s" >&2
+      cat "$journal" >&2
+      return 1
+    fi
+    sleep 0.1
+    id=$(fenetre_visible)
+  done
+  echo "$id"
+}
+
+# attend_fin PID SECONDS: waits for PID to end; its exit status, or 124 after
+# SECONDS (PID is then killed).
+attend_fin() {
+  local pid=$1 limite_ms=$(($2 * 1000))
+  local t0=$EPOCHREALTIME
+  while kill -0 "$pid" 2>/dev/null; do
+    if (((${EPOCHREALTIME/./} - ${t0/./}) / 1000 > limite_ms)); then
+      kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+      return 124
+    fi
+    sleep 0.02
+  done
+  local statut=0
+  wait "$pid" || statut=$?
+  return $statut
+}

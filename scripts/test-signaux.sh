@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# The session's signals on a real X server: the program is started on a
+# private Xvfb display, and once its window is mapped it gets SIGTERM, SIGINT
+# or SIGHUP. Each must close the window as its close button does and end the
+# program with exit status 0 within 2 s.
+#
+#   scripts/test-signaux.sh [PROGRAM]      (default: build/solmarin)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PROGRAMME=${1:-build/solmarin}
+TITRE=Solmarin
+ATTENTE_FIN=2
+[[ -x "$PROGRAMME" ]] || { echo "test-signaux: $PROGRAMME is missing; build it first" >&2; exit 2; }
+
+tmp=$(mktemp -d)
+prog_pid=
+# shellcheck disable=SC2317 # called by the trap
+nettoie() {
+  if [[ -n "$prog_pid" ]]; then kill -KILL "$prog_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap nettoie EXIT
+# Job control: without it bash starts background commands with SIGINT
+# ignored, and the program keeps a signal ignored at its start.
+set -m
+
+# shellcheck source=scripts/lib-x11.sh
+. scripts/lib-x11.sh
+demarre_xvfb 1024x768x24 || exit 1
+mkdir -m 700 "$tmp/run"
+
+echec=0
+for signal in TERM INT HUP; do
+  journal="$tmp/$signal.log"
+  QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$tmp/run" "$PROGRAMME" >"$journal" 2>&1 &
+  prog_pid=$!
+  if ! id=$(attend_fenetre "$prog_pid" "$journal"); then
+    echo "FAIL signaux SIG$signal" >&2
+    echec=1
+    continue
+  fi
+  kill -s "$signal" "$prog_pid"
+  statut=0
+  attend_fin "$prog_pid" "$ATTENTE_FIN" || statut=$?
+  prog_pid=
+  if ((statut != 0)); then
+    echo "FAIL signaux SIG$signal: exit status $statut, not 0" >&2
+    cat "$journal" >&2
+    echec=1
+  elif [[ -n "$(fenetre_visible)" ]]; then
+    echo "FAIL signaux SIG$signal: the window is still shown" >&2
+    echec=1
+  else
+    echo "ok   signaux SIG$signal: window $id closed, exit status 0"
+  fi
+done
+exit $echec
