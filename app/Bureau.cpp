@@ -70,7 +70,7 @@ double RapportContraste(QColor Premiere, QColor Seconde) {
 }
 
 QColor CouleurLisible(QColor Voulue, QColor Fond) {
-    if (RapportContraste(Voulue, Fond) >= ContrasteLisible) return Voulue;
+    if (RapportContraste(Voulue, Fond) >= ContrasteVise) return Voulue;
     // The smallest step towards white or black that is readable; the
     // extreme with the better contrast when neither is.
     constexpr int Pas = 64;
@@ -78,7 +78,7 @@ QColor CouleurLisible(QColor Voulue, QColor Fond) {
         const double part = static_cast<double>(i) / Pas;
         for (const QColor extreme : {QColor(Qt::white), QColor(Qt::black)}) {
             const QColor essai = Melange(Voulue, extreme, part);
-            if (RapportContraste(essai, Fond) >= ContrasteLisible) return essai;
+            if (RapportContraste(essai, Fond) >= ContrasteVise) return essai;
         }
     }
     return RapportContraste(Qt::white, Fond) >= RapportContraste(Qt::black, Fond)

@@ -20,10 +20,14 @@ class TForm1;
 // to 21 (black on white). Text is readable from 4.5.
 double RapportContraste(QColor Premiere, QColor Seconde);
 inline constexpr double ContrasteLisible = 4.5;
+// Small antialiased glyphs seldom reach their full colour, so their thin
+// stems show a little less contrast than the colour has: a colour chosen for
+// text aims higher.
+inline constexpr double ContrasteVise = 6.0;
 
-// Voulue itself when it is readable on Fond; otherwise the colour nearest to
-// it, mixed towards white or towards black, that is: a light blue for a blue
-// on a dark face.
+// Voulue itself when it reaches ContrasteVise on Fond; otherwise the colour
+// nearest to it, mixed towards white or towards black, that does: a light
+// blue for a blue on a dark face.
 QColor CouleurLisible(QColor Voulue, QColor Fond);
 
 // Moves Fenetre to Position, or just enough to lie wholly on the available
