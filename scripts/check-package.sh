@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks it as a user would get it:
 #  - its desktop entry and AppStream metadata pass desktop-file-validate and
-#    `appstreamcli validate --no-net` with no error and no warning;
+#    `appstreamcli validate --no-net` with no error and no warning (and the
+#    desktop entry with no hint either);
 #  - it holds the program, the desktop entry, the metadata, the icon at every
 #    size, the copyright file, the changelog and the manual page, and its
 #    computed Depends are all installed here;
@@ -62,10 +63,10 @@ file -b "$racine/usr/bin/solmarin" | grep -q 'ELF.*, stripped' ||
   ko "usr/bin/solmarin is not a stripped ELF program"
 ((echec)) || ok "contents: ${#attendus[@]} files in place, icons at 7 sizes, program stripped"
 
-# Validators: exit status 0 and no line that is an error or a warning.
+# Validators: exit status 0 and no line that is an error, a warning or a hint.
 sortie=$(desktop-file-validate "$racine/usr/share/applications/$ID.desktop" 2>&1) &&
-  ! grep -Eq '(error|warning):' <<<"$sortie" &&
-  ok "desktop-file-validate: no error, no warning" ||
+  ! grep -Eq '(error|warning|hint):' <<<"$sortie" &&
+  ok "desktop-file-validate: no error, no warning, no hint" ||
   ko "desktop-file-validate:"$'\n'"$sortie"
 for commande in "validate --no-net $racine/usr/share/metainfo/$ID.metainfo.xml" \
   "validate-tree --no-net $racine"; do
@@ -88,6 +89,14 @@ for d in "${dependances[@]}"; do
     manque+=("$d")
   fi
 done
+# The font the window asks for, and the Wayland platform as a recommendation.
+grep -Eq '(^|, )fonts-liberation2( |,|$)' <<<"$depends" || ko "Depends lacks fonts-liberation2"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+if grep -Eq '(^|, )qt6-wayland( |,|$)' <<<"$recommends"; then
+  ok "Recommends: $recommends"
+else
+  ko "Recommends lacks qt6-wayland: $recommends"
+fi
 if [[ -z "$depends" ]]; then
   ko "no Depends field"
 elif ((${#manque[@]})); then
