@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs the program natively on Wayland: weston's headless backend as the
+# compositor, Qt's wayland platform. Requires that the window is created and
+# configured by the compositor, with the title "Solmarin" and equal minimum
+# and maximum sizes of 441 x 419 (a fixed-size window: xdg-shell's way of
+# saying it cannot be resized or maximized), that the program is still up 2 s
+# later, and that it exits 0 within 2 s of SIGTERM.
+#
+#   scripts/test-wayland.sh [PROGRAM]      (default: build/solmarin)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PROGRAMME=${1:-build/solmarin}
+ATTENTE=30
+[[ -x "$PROGRAMME" ]] || { echo "test-wayland: $PROGRAMME is missing; build it first" >&2; exit 2; }
+command -v weston >/dev/null || { echo "test-wayland: weston is not installed" >&2; exit 2; }
+
+tmp=$(mktemp -d)
+weston_pid=
+prog_pid=
+# shellcheck disable=SC2317 # called by the trap
+nettoie() {
+  if [[ -n "$prog_pid" ]]; then kill -KILL "$prog_pid" 2>/dev/null || true; fi
+  if [[ -n "$weston_pid" ]]; then
+    kill "$weston_pid" 2>/dev/null || true
+    wait "$weston_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap nettoie EXIT
+# shellcheck source=scripts/lib-x11.sh
+. scripts/lib-x11.sh # attend_fin
+set -m               # SIGTERM and SIGINT reach background jobs unchanged
+
+mkdir -m 700 "$tmp/run"
+export XDG_RUNTIME_DIR="$tmp/run"
+socket=solmarin-test
+weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$tmp/weston.log" 2>&1 &
+weston_pid=$!
+for ((i = 0; i < 100; i++)); do
+  [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && break
+  kill -0 "$weston_pid" 2>/dev/null || { cat "$tmp/weston.log" >&2; exit 1; }
+  sleep 0.1
+done
+[[ -S "$XDG_RUNTIME_DIR/$socket" ]] || { echo "FAIL wayland: weston did not start" >&2; exit 1; }
+
+echec() {
+  echo "FAIL wayland: $*" >&2
+  grep -v '^\[' "$tmp/client.log" >&2 || true
+  exit 1
+}
+
+# The client's protocol log tells what it asked for and what it got.
+env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
+  "$PROGRAMME" >"$tmp/client.log" 2>&1 &
+prog_pid=$!
+debut=$SECONDS
+until grep -q 'set_title("Solmarin")' "$tmp/client.log" &&
+  grep -Eq '^\[ *[0-9.]+\] xdg_surface@[0-9]+\.configure' "$tmp/client.log"; do
+  kill -0 "$prog_pid" 2>/dev/null || echec "the program ended before its window was configured"
+  ((SECONDS - debut <= ATTENTE)) || echec "no window configured within ${ATTENTE} s"
+  sleep 0.1
+done
+taille_min=$(grep -o 'xdg_toplevel@[0-9]*\.set_min_size([0-9]*, [0-9]*)' "$tmp/client.log" | tail -n1)
+taille_max=$(grep -o 'xdg_toplevel@[0-9]*\.set_max_size([0-9]*, [0-9]*)' "$tmp/client.log" | tail -n1)
+[[ "${taille_min#*.}" == "set_min_size(441, 419)" && "${taille_max#*.}" == "set_max_size(441, 419)" ]] ||
+  echec "not a fixed 441 x 419 window: ${taille_min:-no minimum}, ${taille_max:-no maximum}"
+echo "ok   wayland: window \"Solmarin\" configured by weston, ${taille_min#*.}, ${taille_max#*.}"
+
+sleep 2
+kill -0 "$prog_pid" 2>/dev/null || echec "the program did not stay up"
+kill -TERM "$prog_pid"
+statut=0
+attend_fin "$prog_pid" 2 || statut=$?
+prog_pid=
+((statut == 0)) || echec "exit status $statut after SIGTERM"
+echo "ok   wayland: still up after 2 s, exit status 0 on SIGTERM"
