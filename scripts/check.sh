@@ -5,7 +5,11 @@
 #      (build-asan/), and that build started and closed on a real X server;
 #   3. each libFuzzer target for FUZZ_SECONDS seconds (build-fuzz/);
 #   4. build/solmarin started and closed on a real X server;
-#   5. the Debian package built, validated, unpacked and started on X.
+#   5. the Debian package built, validated, unpacked and started on X;
+#   6. desktops as users run them: a DejaVu-only font set, dark palettes and
+#      scaled screens (headless window tests), no display at all, the session's
+#      signals on X, the chart swept pixel by pixel on a scaled X server, and
+#      Wayland under weston's headless compositor.
 # Every step runs even when an earlier one failed; the summary lists each.
 #
 #   FUZZ_SECONDS=10 scripts/check.sh     shorter fuzzing for a local run
@@ -118,12 +122,23 @@ x11() {
   scripts/test-x11.sh "$BUILD/solmarin" "$BUILD/tools/fermefenetre"
 }
 
+# The window tests that run it under other fonts, palettes and scales.
+bureaux() {
+  (cd "$BUILD" && ctest --output-on-failure -R '^app_(polices|palette_|echelle_|demarrage)')
+}
+
 etape "make test" suite
 etape "sanitizers: test suite (build-asan)" sanitizers
 etape "sanitizers: start and close on X (build-asan)" x11_sanitizers
 etape "fuzzing, ${FUZZ_SECONDS} s a target (build-fuzz)" fuzzers
 etape "start and close on X ($BUILD)" x11
 etape "package: validators, unpacked and started on X" scripts/check-package.sh "$BUILD"
+etape "desktops: DejaVu only, dark palettes, scales 1 to 3 (headless)" bureaux
+etape "no display: one line, exit status 1" scripts/test-sans-affichage.sh "$BUILD/solmarin"
+etape "signals: SIGTERM, SIGINT, SIGHUP close the window on X" scripts/test-signaux.sh "$BUILD/solmarin"
+etape "scaled X server: the marker under the pointer, device column by column" \
+  scripts/test-echelle-x11.sh "$BUILD/solmarin"
+etape "Wayland: weston headless, up and exit 0 on SIGTERM" scripts/test-wayland.sh "$BUILD/solmarin"
 
 echo
 echo "=== summary"

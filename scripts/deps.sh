@@ -16,7 +16,7 @@ PACKAGES=(
   qt6ct qt6-gtk-platformtheme gnome-themes-extra
   qt6-wayland weston
   dbus dbus-x11 at-spi2-core python3-pyatspi orca
-  xdotool imagemagick debootstrap
+  xdotool imagemagick debootstrap python3
 )
 
 missing=()
