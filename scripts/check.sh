@@ -134,6 +134,7 @@ etape "fuzzing, ${FUZZ_SECONDS} s a target (build-fuzz)" fuzzers
 etape "start and close on X ($BUILD)" x11
 etape "package: validators, unpacked and started on X" scripts/check-package.sh "$BUILD"
 etape "desktops: DejaVu only, dark palettes, scales 1 to 3 (headless)" bureaux
+etape "GTK's dark Adwaita on X: contrast of every text" scripts/test-palette-gtk.sh "$BUILD"
 etape "no display: one line, exit status 1" scripts/test-sans-affichage.sh "$BUILD/solmarin"
 etape "signals: SIGTERM, SIGINT, SIGHUP close the window on X" scripts/test-signaux.sh "$BUILD/solmarin"
 etape "scaled X server: the marker under the pointer, device column by column" \
