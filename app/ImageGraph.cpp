@@ -28,6 +28,14 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     // by which the pointer picks a column too. Each chart pixel stays a sharp
     // block of whole device pixels, with no blending.
     const QTransform versEcran = peintre.deviceTransform();
+    // One device pixel a chart pixel, on whole device pixels: the rule maps
+    // each pixel to itself, and the bitmap is copied as it is.
+    if (versEcran.type() <= QTransform::TxTranslate &&
+        versEcran.dx() == std::floor(versEcran.dx()) &&
+        versEcran.dy() == std::floor(versEcran.dy())) {
+        peintre.drawImage(Evenement->rect(), toile_->Image(), Evenement->rect());
+        return;
+    }
     const double echelleX = versEcran.m11();
     const double echelleY = versEcran.m22();
     const QRectF zone = versEcran.mapRect(QRectF(Evenement->rect()));

@@ -2,13 +2,15 @@
 // compute the day, write the results, compute and plot the year), one slider
 // step (the same, reached through the field and slider handlers) and one move
 // of a drag on the chart (erase and redraw the marker, compute one day, write
-// the date and the four results).
+// the date and the four results); and the chart's paint at several scales.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QSlider>
 
+#include "app/ImageGraph.h"
 #include "app/TForm1.h"
 
 namespace solmarin {
@@ -63,6 +65,30 @@ void BM_GraphMouseMove(benchmark::State& state) {
     if (Form1.JourSel != x - 20) state.SkipWithError("the move selected no day");
 }
 BENCHMARK(BM_GraphMouseMove)->Unit(benchmark::kMicrosecond);
+
+// Paints the whole chart for a screen of scale Arg / 100: every device pixel
+// is filled from the chart pixel under its centre.
+void BM_PeintureGraphe(benchmark::State& state) {
+    TForm1 Form1;
+    Prepare(Form1);
+    Form1.CalculerClick();
+    const qreal echelle = static_cast<qreal>(state.range(0)) / 100;
+    const QSize taille = Form1.Graph->size() * echelle;
+    QImage ecran(taille, QImage::Format_RGB32);
+    ecran.setDevicePixelRatio(echelle);
+    for (auto _ : state) {
+        Form1.Graph->render(&ecran);
+        benchmark::DoNotOptimize(ecran.constBits());
+    }
+    state.SetItemsProcessed(state.iterations() * taille.width() * taille.height());
+}
+BENCHMARK(BM_PeintureGraphe)
+    ->Arg(100)
+    ->Arg(125)
+    ->Arg(150)
+    ->Arg(200)
+    ->Arg(300)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace solmarin

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The chart on a scaled screen of a real X server: Xvfb at 1920 x 1080, the
-# program at QT_SCALE_FACTOR 1, 1.25, 1.5, 2 and 3 (or those given). At each
+# program at QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75, 2 and 3 (or those given). At each
 # scale the window must lie wholly on the screen, at (327, 194) points when it
 # fits there. Then, after a calculation at 45°, xdotool presses the left button
 # on the chart and moves the pointer over every device column of twelve days;
@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 PROGRAMME=${1:-build/solmarin}
 shift || true
 ECHELLES=("$@")
-((${#ECHELLES[@]})) || ECHELLES=(1 1.25 1.5 2 3)
+((${#ECHELLES[@]})) || ECHELLES=(1 1.25 1.5 1.75 2 3)
 TITRE=Solmarin
 [[ -x "$PROGRAMME" ]] || { echo "test-echelle-x11: $PROGRAMME is missing; build it first" >&2; exit 2; }
 for outil in xdotool import; do
