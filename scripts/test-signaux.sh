@@ -25,9 +25,9 @@ nettoie() {
   rm -rf "$tmp"
 }
 trap nettoie EXIT
-# Job control: without it bash starts background commands with SIGINT
-# ignored, and the program keeps a signal ignored at its start.
-set -m
+# The program keeps a signal that it was started with ignored (nohup, or a
+# background job of a shell without job control), so it is started with the
+# three signals back to their default handling, whatever this script got.
 
 # shellcheck source=scripts/lib-x11.sh
 . scripts/lib-x11.sh
@@ -37,7 +37,8 @@ mkdir -m 700 "$tmp/run"
 echec=0
 for signal in TERM INT HUP; do
   journal="$tmp/$signal.log"
-  QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$tmp/run" "$PROGRAMME" >"$journal" 2>&1 &
+  env --default-signal=TERM,INT,HUP QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$tmp/run" \
+    "$PROGRAMME" >"$journal" 2>&1 &
   prog_pid=$!
   if ! id=$(attend_fenetre "$prog_pid" "$journal"); then
     echo "FAIL signaux SIG$signal" >&2

@@ -30,7 +30,6 @@ nettoie() {
 trap nettoie EXIT
 # shellcheck source=scripts/lib-x11.sh
 . scripts/lib-x11.sh # attend_fin
-set -m               # SIGTERM and SIGINT reach background jobs unchanged
 
 mkdir -m 700 "$tmp/run"
 export XDG_RUNTIME_DIR="$tmp/run"
@@ -51,7 +50,7 @@ echec() {
 }
 
 # The client's protocol log tells what it asked for and what it got.
-env -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
+env --default-signal=TERM -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
   "$PROGRAMME" >"$tmp/client.log" 2>&1 &
 prog_pid=$!
 debut=$SECONDS

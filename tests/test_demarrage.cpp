@@ -27,6 +27,8 @@ TEST(Signaux, CloseTheWindowAsItsCloseButtonDoes) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
         ASSERT_STREQ(std::localeconv()->decimal_point, ".");
         {
+            // As a program started from a session gets it, whatever this test got.
+            std::signal(signal, SIG_DFL);
             const FermetureSurSignal fermeture(f);
             std::raise(signal);
             // The handler only wrote to the pipe: nothing is closed until
@@ -45,6 +47,7 @@ TEST(Signaux, DismissAnOpenMessageBox) {
     TForm1 f;
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    std::signal(SIGTERM, SIG_DFL);
     const FermetureSurSignal fermeture(f);
     bool boiteVue = false;
     QTimer::singleShot(0, [&] {
