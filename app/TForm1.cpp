@@ -119,6 +119,7 @@ void TForm1::CreeControles() {
 
     // Half a degree a step, north up; the left half lies beyond the window's edge.
     CurLat = new QSlider(Qt::Vertical, this);
+    CurLat->setObjectName(QStringLiteral("CurLat"));  // its accessible value is in degrees
     CurLat->setGeometry(-24, 48, 48, 360);
     CurLat->setRange(PositionMin, PositionMax);
     CurLat->setValue(0);
