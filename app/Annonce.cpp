@@ -36,6 +36,7 @@ void Annonceur::Publie() {
     QAccessible::updateAccessibility(&nom);
     QAccessibleEvent montre(this, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&montre);
+    emit Publiee(texte_);
 }
 
 namespace {

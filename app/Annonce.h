@@ -31,6 +31,10 @@ class Annonceur : public QWidget {
     // The quiet time, in milliseconds, after the last text before it is spoken.
     static constexpr int Attente = 150;
 
+  signals:
+    // Each text as it is published.
+    void Publiee(const QString& Texte);
+
   private:
     QString texte_;
     QTimer attente_;
