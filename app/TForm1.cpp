@@ -404,8 +404,8 @@ void TForm1::SelectionneJour(int32_t Jour) {
     DecritGraph();
 
     // Only the two columns changed; a column past the picture is clipped away.
-    const auto colonne = [](int Jour) {
-        return QRect(Geometrie::GaucheTrace + Jour, Geometrie::HautTrace, 1,
+    const auto colonne = [](int Indice) {
+        return QRect(Geometrie::GaucheTrace + Indice, Geometrie::HautTrace, 1,
                      Geometrie::BasTrace - Geometrie::HautTrace);
     };
     Graph->update(colonne(ancien));

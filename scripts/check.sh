@@ -5,7 +5,11 @@
 #      (build-asan/), and that build started and closed on a real X server;
 #   3. each libFuzzer target for FUZZ_SECONDS seconds (build-fuzz/);
 #   4. build/solmarin started and closed on a real X server;
-#   5. the Debian package built, validated, unpacked and started on X.
+#   5. the Debian package built, validated, unpacked and started on X;
+#   6. the program read over AT-SPI with pyatspi while the keyboard alone
+#      does the job (scripts/test-accessibilite.sh);
+#   7. the Orca screen reader's speech for a calculation, a slider step and
+#      chart keys, from its debug log (scripts/orca-parole.sh --verifie).
 # Every step runs even when an earlier one failed; the summary lists each.
 #
 #   FUZZ_SECONDS=10 scripts/check.sh     shorter fuzzing for a local run
@@ -118,12 +122,22 @@ x11() {
   scripts/test-x11.sh "$BUILD/solmarin" "$BUILD/tools/fermefenetre"
 }
 
+accessibilite() {
+  scripts/test-accessibilite.sh "$BUILD/solmarin"
+}
+
+orca() {
+  scripts/orca-parole.sh --verifie "$BUILD/solmarin"
+}
+
 etape "make test" suite
 etape "sanitizers: test suite (build-asan)" sanitizers
 etape "sanitizers: start and close on X (build-asan)" x11_sanitizers
 etape "fuzzing, ${FUZZ_SECONDS} s a target (build-fuzz)" fuzzers
 etape "start and close on X ($BUILD)" x11
 etape "package: validators, unpacked and started on X" scripts/check-package.sh "$BUILD"
+etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" accessibilite
+etape "accessibility: what Orca says ($BUILD)" orca
 
 echo
 echo "=== summary"

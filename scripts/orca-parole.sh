@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
-# By hand: what the Orca screen reader says while the keyboard alone does the
-# job. Orca runs beside the program (scripts/session-accessible.sh) with its
-# debug log; speech needs no synthesizer, since Orca logs every utterance as a
+# What the Orca screen reader says while the keyboard alone does the job.
+# Orca runs beside the program (scripts/session-accessible.sh) with its debug
+# log; no synthesizer is needed, since Orca logs every utterance as a
 # "SPEECH OUTPUT" line before handing it on. The script presses the keys of a
-# calculation (Enter in the date field and on Calculer), a slider step and
-# chart keys, and prints what Orca said after each.
+# calculation (Enter in the date field, Space on Calculer), a slider step and
+# chart keys, and prints what Orca said after each, from the log's time stamps.
 #
-#   scripts/orca-parole.sh [PROGRAM]     PROGRAM defaults to build/solmarin
-#   ORCA_LOG=FILE keeps Orca's whole debug log in FILE.
+#   scripts/orca-parole.sh [--verifie] [PROGRAM]   PROGRAM defaults to build/solmarin
+#
+# With --verifie it also requires the results to have been spoken after Enter,
+# the slider step and the chart key, and a burst of ten chart keys to have
+# been spoken once. ORCA_LOG=FILE keeps Orca's whole debug log in FILE.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [[ "${1:-}" == --dans-la-session ]]; then
+  verifie=$2
   journal="$TMPDIR/orca.debug"
   orca --debug-file "$journal" >"$TMPDIR/orca.out" 2>&1 &
   orca_pid=$!
   trap 'kill "$orca_pid" 2>/dev/null; wait "$orca_pid" 2>/dev/null || true' EXIT
-  # Orca is ready once it has loaded its scripts and listens for events.
+  # Orca is ready once it listens for events; its log is written in blocks,
+  # so this waits for the block that says so.
   for ((i = 0; i < 300; i++)); do
     grep -q 'EVENT MANAGER: Registering' "$journal" 2>/dev/null && break
     sleep 0.1
@@ -24,33 +29,82 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   sleep 3
   xdotool search --sync --onlyvisible --name '^Solmarin$' windowfocus --sync
   sleep 2
-  vu=$(wc -l <"$journal")
-  # etape TITLE KEYS...: presses the keys, waits, prints what Orca said since.
+  marques="$TMPDIR/marques"
+  : >"$marques"
+  # etape TITLE XDOTOOL-ARGS...: notes the time, acts, and leaves Orca time to speak.
   etape() {
-    local titre=$1
+    echo "$(date +%H:%M:%S.%6N) $1" >>"$marques"
     shift
     xdotool "$@"
-    sleep 4
-    echo "--- $titre"
-    tail -n +"$((vu + 1))" "$journal" | grep -o "SPEECH OUTPUT: '.*'" || echo "(nothing said)"
-    vu=$(wc -l <"$journal")
+    sleep 2
   }
-  etape "start: focus in the latitude field" key --delay 100 Tab shift+Tab
+  etape "focus in the latitude field" key --delay 100 Tab shift+Tab
   etape "typing 45 in edLat (a whole number: the slider follows)" type --delay 80 45
   etape "Tab, Tab to edDat, 21/06/2024" key --delay 100 Tab Tab ctrl+a type --delay 80 21/06/2024
-  etape "Enter in edDat (Calculer)" key Return
+  etape "Enter in edDat" key Return
   etape "Tab x4 to Calculer" key --delay 150 Tab Tab Tab Tab
   etape "Space on Calculer" key space
   etape "Tab to the slider" key Tab
-  etape "Up on the slider (one step: 45.5)" key Up
+  etape "Up on the slider" key Up
   etape "Tab to the chart" key Tab
   etape "Right on the chart" key Right
   etape "End on the chart" key End
   etape "PageUp on the chart" key Prior
   etape "ten Left in a row on the chart" key --delay 30 Left Left Left Left Left Left Left Left Left Left
+  sleep 2
+  # Ending Orca closes its log, so every line is written.
+  kill -TERM "$orca_pid" 2>/dev/null || true
+  for ((i = 0; i < 100; i++)); do
+    kill -0 "$orca_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL "$orca_pid" 2>/dev/null || true
   [[ -n "${ORCA_LOG:-}" ]] && cp "$journal" "$ORCA_LOG"
-  exit 0
+
+  # Each spoken line goes under the last step that began before it.
+  sortie="$TMPDIR/parole"
+  awk 'NR == FNR { t[++n] = $1; sub(/^[^ ]+ /, ""); titre[n] = $0; next }
+       /^[0-9:.]+ - SPEECH OUTPUT: / {
+         k = 0
+         for (i = 1; i <= n; i++) if (t[i] <= $1) k = i
+         if (k == 0) next
+         ligne = $0
+         sub(/^[^-]+- SPEECH OUTPUT: /, "", ligne)
+         sub(/\{.*$/, "", ligne)
+         dit[k] = dit[k] "  " ligne "\n"
+       }
+       END { for (i = 1; i <= n; i++) printf "--- %s\n%s", titre[i], (i in dit) ? dit[i] : "  (nothing)\n" }' \
+    "$marques" "$journal" >"$sortie"
+  cat "$sortie"
+  [[ "$verifie" == oui ]] || exit 0
+
+  # parle STEP TEXT [COUNT]: TEXT was spoken after STEP, COUNT times if given.
+  echecs=0
+  parle() {
+    local n
+    n=$(awk -v e="--- $1" '/^--- / { dedans = ($0 == e); next } dedans' "$sortie" | grep -cF -- "$2" || true)
+    if { [[ -n "${3:-}" ]] && ((n != $3)); } || ((n == 0)); then
+      echo "FAIL  after \"$1\" Orca said \"$2\" $n times" >&2
+      echecs=$((echecs + 1))
+    else
+      echo "ok    after \"$1\" Orca said \"$2\""
+    fi
+  }
+  parle "Enter in edDat" "notification 21/06/2024 : Lever 04:12:50, Zénith 12:01:26, Coucher 19:50:01, Durée du jour 15:37:10."
+  parle "Space on Calculer" "notification 21/06/2024 : Lever 04:12:50, Zénith 12:01:26, Coucher 19:50:01, Durée du jour 15:37:10."
+  parle "Up on the slider" "'45.5'"
+  parle "Up on the slider" "notification 21/06/2024 : Lever "
+  parle "Right on the chart" "notification 22/06/2024 : Lever "
+  parle "ten Left in a row on the chart" "notification " 1
+  parle "ten Left in a row on the chart" "notification 20/11/2024 : Lever "
+  ((echecs == 0))
+  exit
 fi
 
+verifie=non
+if [[ "${1:-}" == --verifie ]]; then
+  verifie=oui
+  shift
+fi
 command -v orca >/dev/null || { echo "orca-parole: orca is missing (scripts/deps.sh)" >&2; exit 2; }
-exec scripts/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session
+exec scripts/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session "$verifie"
