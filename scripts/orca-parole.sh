@@ -19,14 +19,10 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   journal="$TMPDIR/orca.debug"
   orca --debug-file "$journal" >"$TMPDIR/orca.out" 2>&1 &
   orca_pid=$!
-  trap 'kill "$orca_pid" 2>/dev/null; wait "$orca_pid" 2>/dev/null || true' EXIT
-  # Orca is ready once it listens for events; its log is written in blocks,
-  # so this waits for the block that says so.
-  for ((i = 0; i < 300; i++)); do
-    grep -q 'EVENT MANAGER: Registering' "$journal" 2>/dev/null && break
-    sleep 0.1
-  done
-  sleep 3
+  trap 'kill "$orca_pid" 2>/dev/null || true; wait "$orca_pid" 2>/dev/null || true' EXIT
+  # Orca's log is written in blocks, so it cannot tell when Orca is ready;
+  # a few seconds are plenty on an idle display.
+  sleep 6
   xdotool search --sync --onlyvisible --name '^Solmarin$' windowfocus --sync
   sleep 2
   marques="$TMPDIR/marques"

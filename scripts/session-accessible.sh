@@ -18,7 +18,7 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   PROGRAMME=$1
   shift
   prog_pid=
-  trap '[[ -n "$prog_pid" ]] && kill "$prog_pid" 2>/dev/null; wait 2>/dev/null || true' EXIT
+  trap 'if [[ -n "$prog_pid" ]]; then kill "$prog_pid" 2>/dev/null || true; fi; wait 2>/dev/null || true' EXIT
   # Asking for its address starts the accessibility bus (D-Bus activation of
   # at-spi-bus-launcher, which starts the registry); it ends with the session.
   for ((i = 0; i < 100; i++)); do
