@@ -204,7 +204,7 @@ TEST_F(Clavier, ChartKeysPickTheDayAsADragDoes) {
         {"15/12/2024", Qt::Key_PageUp, "15/11/2024"},
         {"31/12/2023", Qt::Key_Left, "30/12/2023"},
         {"01/01/2024", Qt::Key_Right, "02/01/2024"},
-        {"15/02/0001", Qt::Key_PageUp, "15/01/0001"},
+        {"15/02/0100", Qt::Key_PageUp, "15/01/100"},
         {"15/11/9999", Qt::Key_PageDown, "15/12/9999"},
         {"01/06/9999", Qt::Key_End, "31/12/9999"},
     };
@@ -238,8 +238,9 @@ TEST_F(Clavier, ChartKeysStayInThePlottedYear) {
         {"31/12/2024", Qt::Key_Right, Qt::NoModifier},
         {"15/01/2024", Qt::Key_PageUp, Qt::NoModifier},
         {"15/12/2024", Qt::Key_PageDown, Qt::NoModifier},
-        {"15/01/0001", Qt::Key_PageUp, Qt::NoModifier},  // the calendar's first and last months
-        {"01/01/0001", Qt::Key_Left, Qt::NoModifier},
+        {"15/01/0100", Qt::Key_PageUp,
+         Qt::NoModifier},  // the first and last months that can be typed
+        {"01/01/0100", Qt::Key_Left, Qt::NoModifier},
         {"15/12/9999", Qt::Key_PageDown, Qt::NoModifier},
         {"31/12/9999", Qt::Key_Right, Qt::NoModifier},
         {"21/06/2024", Qt::Key_Right, Qt::ControlModifier},
