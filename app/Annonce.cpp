@@ -60,14 +60,15 @@ Sorte SorteDuJour(const JourSoleil& Jour) {
 // "du 12/05/2024 au 01/08/2024 et du ..." for the runs of days of kind Quoi;
 // empty when there is none.
 QString Periodes(const TableAnnee& Annee, int Jours, int64_t Premier, Sorte Quoi) {
+    const auto est = [&](int i) { return SorteDuJour(Annee[static_cast<size_t>(i)]) == Quoi; };
     QStringList periodes;
     for (int i = 0; i < Jours;) {
-        if (SorteDuJour(Annee[static_cast<size_t>(i)]) != Quoi) {
+        if (!est(i)) {
             ++i;
             continue;
         }
         int fin = i;
-        while (fin + 1 < Jours && SorteDuJour(Annee[static_cast<size_t>(fin + 1)]) == Quoi)
+        while (fin + 1 < Jours && est(fin + 1))
             ++fin;
         periodes
             << (i == fin
@@ -102,10 +103,12 @@ QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, lon
 
 namespace {
 
-const QString kClavier = QStringLiteral(
-    "Au clavier, les flèches gauche et droite choisissent le jour d'avant ou d'après, Page "
-    "précédente et Page suivante le même jour du mois d'avant ou d'après, Début le 1er janvier "
-    "et Fin le 31 décembre.");
+QString Clavier() {
+    return QStringLiteral(
+        "Au clavier, les flèches gauche et droite choisissent le jour d'avant ou d'après, Page "
+        "précédente et Page suivante le même jour du mois d'avant ou d'après, Début le 1er "
+        "janvier et Fin le 31 décembre.");
+}
 
 }  // namespace
 
@@ -117,7 +120,7 @@ QString DescriptionGraphVide() {
                "choisi. Rien n'est tracé avant le premier calcul : saisissez une latitude et une "
                "date, puis appuyez sur Calculer. Glisser en tenant le bouton gauche de la souris "
                "choisit ensuite un autre jour. ") +
-           kClavier;
+           Clavier();
 }
 
 QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
@@ -154,7 +157,7 @@ QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double 
         phrases << QStringLiteral("Jour le plus court : %1, %2 de jour.")
                        .arg(Date(premier + plusCourt), Heure(duree(plusCourt)));
     phrases << QStringLiteral("Jour choisi, marqué en rouge : %1.").arg(JourChoisi);
-    phrases << kClavier;
+    phrases << Clavier();
     return phrases.join(u' ');
 }
 
