@@ -89,7 +89,15 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     BrancheClavier();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // Closing the window as QWidget's destructor does moves the focus out of
+    // the chart; by then this window's own part is gone, so nothing may call
+    // back into it.
+    Graph->FocusChange = nullptr;
+    Graph->ToucheAppuyee = nullptr;
+    Graph->SourisBouge = nullptr;
+    Calculer->removeEventFilter(this);
+}
 
 void TForm1::CreeControles() {
     InstalleAccessibilite();

@@ -237,8 +237,6 @@ def main():
     verifie(ok, "after the message the focus is in edLat"
             + ("" if ok else f" (focus on {autre.name if autre else None!r})"))
 
-    print(f"notifications heard: {len(annonces)}")
-
 
 if __name__ == "__main__":
     try:

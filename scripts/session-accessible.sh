@@ -71,4 +71,5 @@ mkdir -m 700 "$tmp/run" "$tmp/home"
 # The daemon's complaint that it may not raise its file limit is noise here.
 DISPLAY=":$(head -n1 "$tmp/display")" XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
   dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "$@" \
-  2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' >&2)
+  2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' \
+    -e '^X connection to .* broken' >&2)

@@ -46,6 +46,12 @@ std::ostream& operator<<(std::ostream& os, const Vue& v) {
               << " NumJour " << v.NumJour;
 }
 
+// The name of a key, for failure messages.
+std::string NomTouche(Qt::Key Code) {
+    const std::unique_ptr<char[]> nom(QTest::toString(Code));  // allocated with new[]
+    return nom.get();
+}
+
 class Clavier : public ::testing::Test {
   protected:
     void SetUp() override { f_ = Ouvre(); }
@@ -209,7 +215,7 @@ TEST_F(Clavier, ChartKeysPickTheDayAsADragDoes) {
         {"01/06/9999", Qt::Key_End, "31/12/9999"},
     };
     for (const Cas& c : cas) {
-        const std::string nom = std::string(c.Depart) + " " + QTest::toString(c.Code);
+        const std::string nom = std::string(c.Depart) + " " + NomTouche(c.Code);
         auto w = Ouvre();
         Calcule(*w, "45", c.Depart);
         w->Graph->setFocus();
@@ -253,7 +259,7 @@ TEST_F(Clavier, ChartKeysStayInThePlottedYear) {
         const Vue avant = Voit(*w);
         w->Graph->setFocus();
         QTest::keyClick(w->Graph, c.Code, c.Mods);
-        EXPECT_EQ(Voit(*w), avant) << c.Depart << " " << QTest::toString(c.Code);
+        EXPECT_EQ(Voit(*w), avant) << c.Depart << " " << NomTouche(c.Code);
     }
 
     // Before the first plot there is no year to pick from.
