@@ -53,7 +53,7 @@ QString DescriptionGraphVide();
 
 // The chart's text alternative after a plot: the year and the latitude, the
 // longest and the shortest day or the spans of polar day and polar night,
-// and the selected day (JoursChoisi, already spoken as TexteDuJourParle says).
+// and the selected day (JourChoisi, the text TexteDuJourParle gives for it).
 QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
                               const QString& JourChoisi);
 
