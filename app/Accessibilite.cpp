@@ -1,10 +1,13 @@
 #include "app/Accessibilite.h"
 
+#include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <cmath>
 
+#include "app/Annonce.h"
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
 
@@ -24,7 +27,85 @@ void NommeSelonLabel(QLabel* Label, QWidget* Champ) {
     Champ->setAccessibleName(SansDeuxPoints(Label->text()));
 }
 
+// The latitude slider speaks degrees, not its half-degree steps: its value
+// runs from -90 to 90 by 0.5 and reads "48,5° nord".
+class CurseurAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+  public:
+    explicit CurseurAccessible(QSlider* Curseur)
+        : QAccessibleWidget(Curseur, QAccessible::Slider) {}
+
+    void* interface_cast(QAccessible::InterfaceType Type) override {
+        if (Type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(Type);
+    }
+
+    QString text(QAccessible::Text Quoi) const override {
+        if (Quoi == QAccessible::Value) return TexteLatitudeParlee(Degres());
+        return QAccessibleWidget::text(Quoi);
+    }
+
+    QVariant currentValue() const override { return static_cast<double>(Degres()); }
+    void setCurrentValue(const QVariant& Valeur) override {
+        curseur()->setValue(static_cast<int>(std::lround(Valeur.toDouble() * 2.0)));
+    }
+    QVariant maximumValue() const override { return curseur()->maximum() / 2.0; }
+    QVariant minimumValue() const override { return curseur()->minimum() / 2.0; }
+    QVariant minimumStepSize() const override { return curseur()->singleStep() / 2.0; }
+
+  private:
+    QSlider* curseur() const { return static_cast<QSlider*>(widget()); }
+    long double Degres() const { return curseur()->value() / 2.0L; }
+};
+
+// The chart is a picture whose description says what it shows: how to use
+// it before the first plot, then the year, its extremes and the chosen day.
+class GraphAccessible : public QAccessibleWidget {
+  public:
+    explicit GraphAccessible(ImageGraph* Graph) : QAccessibleWidget(Graph, QAccessible::Graphic) {}
+
+    QString text(QAccessible::Text Quoi) const override {
+        if (Quoi == QAccessible::Description) {
+            if (const auto* f = qobject_cast<const TForm1*>(widget()->parentWidget()))
+                return f->DescriptionGraph();
+        }
+        return QAccessibleWidget::text(Quoi);
+    }
+};
+
+// The hidden notification: its name is the text to speak.
+class AnnonceAccessible : public QAccessibleWidget {
+  public:
+    explicit AnnonceAccessible(Annonceur* A) : QAccessibleWidget(A, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text Quoi) const override {
+        if (Quoi == QAccessible::Name) return static_cast<const Annonceur*>(widget())->Texte();
+        return QAccessibleWidget::text(Quoi);
+    }
+};
+
+QAccessibleInterface* Fabrique(const QString& Classe, QObject* Objet) {
+    if (Classe == QLatin1String(TForm1::staticMetaObject.className()))
+        // The main window is a frame titled "Solmarin", not a bare filler.
+        return new QAccessibleWidget(static_cast<TForm1*>(Objet), QAccessible::Window);
+    if (Classe == QLatin1String(ImageGraph::staticMetaObject.className()))
+        return new GraphAccessible(static_cast<ImageGraph*>(Objet));
+    if (Classe == QLatin1String(Annonceur::staticMetaObject.className()))
+        return new AnnonceAccessible(static_cast<Annonceur*>(Objet));
+    if (Classe == QLatin1String("QSlider") && Objet->objectName() == QLatin1String("CurLat"))
+        return new CurseurAccessible(static_cast<QSlider*>(Objet));
+    return nullptr;
+}
+
 }  // namespace
+
+void InstalleAccessibilite() {
+    static const bool installe = [] {
+        QAccessible::installFactory(&Fabrique);
+        return true;
+    }();
+    (void)installe;
+}
 
 void NommeControles(TForm1& f) {
     NommeSelonLabel(f.Label1, f.edLat);
@@ -48,14 +129,10 @@ void NommeControles(TForm1& f) {
                        "Chaque mouvement refait le calcul."));
 
     f.Graph->setAccessibleName(QStringLiteral("Graphique jour et nuit"));
-    f.Graph->setAccessibleDescription(QStringLiteral(
-        "Le jour et la nuit sur toute l'année à la latitude choisie : les jours de janvier à "
-        "décembre de gauche à droite, les heures de minuit en haut à minuit en bas. La nuit "
-        "est en bleu marine, le jour en jaune, et un trait rouge marque le jour choisi. "
-        "Glisser en tenant le bouton gauche de la souris choisit un autre jour."));
 
-    // The arrow only leads the eye from the latitude field to the slider.
-    f.Image1->setAccessibleName(QString());
+    // The arrow leads the eye from the latitude field to the slider; it is
+    // named after what it points to.
+    f.Image1->setAccessibleName(QStringLiteral("Flèche vers le curseur de latitude"));
 }
 
 }  // namespace solmarin

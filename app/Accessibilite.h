@@ -9,4 +9,9 @@ class TForm1;
 // it without its colon, ties each field to that label, and describes the chart.
 void NommeControles(TForm1& Fenetre);
 
+// Makes the window a frame, the slider speak degrees, the chart a described
+// picture and the window's notification speakable. Done once, before the
+// first control is created.
+void InstalleAccessibilite();
+
 }  // namespace solmarin

@@ -1,5 +1,7 @@
 #include "app/ImageGraph.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -82,6 +84,24 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     SourisBouge(Evenement->buttons(), Evenement->modifiers(),
                 PixelDuGraphe(PixelDePosition(pointeur.x()), bord.x(), echelle),
                 PixelDuGraphe(PixelDePosition(pointeur.y()), bord.y(), echelle));
+}
+
+void ImageGraph::keyPressEvent(QKeyEvent* Evenement) {
+    if (ToucheAppuyee && ToucheAppuyee(Evenement->key(), Evenement->modifiers())) {
+        Evenement->accept();
+        return;
+    }
+    QWidget::keyPressEvent(Evenement);
+}
+
+// The picture does not depend on the focus, so unlike QWidget's own handlers
+// these repaint nothing of the chart; the focus mark lies on the window.
+void ImageGraph::focusInEvent(QFocusEvent* Evenement) {
+    if (FocusChange) FocusChange(true, Evenement->reason());
+}
+
+void ImageGraph::focusOutEvent(QFocusEvent* Evenement) {
+    if (FocusChange) FocusChange(false, Evenement->reason());
 }
 
 }  // namespace solmarin

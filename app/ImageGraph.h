@@ -25,11 +25,21 @@ class ImageGraph : public QWidget {
     // pointer position in chart pixels.
     std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int, int)> SourisBouge;
 
+    // Called for every key pressed while the chart has the focus, with the
+    // key and the modifiers; returns whether the key was used.
+    std::function<bool(int, Qt::KeyboardModifiers)> ToucheAppuyee;
+
+    // Called when the chart gains (true) or loses (false) the focus.
+    std::function<void(bool, Qt::FocusReason)> FocusChange;
+
     QSize sizeHint() const override { return {Geometrie::Largeur, Geometrie::Hauteur}; }
 
   protected:
     void paintEvent(QPaintEvent* Evenement) override;
     void mouseMoveEvent(QMouseEvent* Evenement) override;
+    void keyPressEvent(QKeyEvent* Evenement) override;
+    void focusInEvent(QFocusEvent* Evenement) override;
+    void focusOutEvent(QFocusEvent* Evenement) override;
 
   private:
     std::optional<Toile> toile_;

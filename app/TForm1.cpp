@@ -1,10 +1,13 @@
 #include "app/TForm1.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <clocale>
@@ -12,6 +15,7 @@
 #include <exception>
 
 #include "app/Accessibilite.h"
+#include "app/Annonce.h"
 #include "app/Bureau.h"
 #include "app/ImageGraph.h"
 #include "app/ImagesNettes.h"
@@ -87,11 +91,21 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     connect(CurLat, &QSlider::valueChanged, this, [this] { CurLatChange(); });
     Graph->SourisBouge = [this](Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,
                                 int Y) { GraphMouseMove(Boutons, Touches, X, Y); };
+    BrancheClavier();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // Closing the window as QWidget's destructor does moves the focus out of
+    // the chart; by then this window's own part is gone, so nothing may call
+    // back into it.
+    Graph->FocusChange = nullptr;
+    Graph->ToucheAppuyee = nullptr;
+    Graph->SourisBouge = nullptr;
+    Calculer->removeEventFilter(this);
+}
 
 void TForm1::CreeControles() {
+    InstalleAccessibilite();
     Label1 = NouveauLabel(this, QStringLiteral("Latitude :"), 53, 16, 53, 16);
     Label2 = NouveauLabel(this, QStringLiteral("Durée du jour :"), 224, 115, 84, 16);
     Label3 = NouveauLabel(this, QStringLiteral("Date :"), 61, 48, 34, 16);
@@ -118,6 +132,7 @@ void TForm1::CreeControles() {
 
     // Half a degree a step, north up; the left half lies beyond the window's edge.
     CurLat = new QSlider(Qt::Vertical, this);
+    CurLat->setObjectName(QStringLiteral("CurLat"));  // its accessible value is in degrees
     CurLat->setGeometry(-24, 48, 48, 360);
     CurLat->setRange(PositionMin, PositionMax);
     CurLat->setValue(0);
@@ -139,7 +154,88 @@ void TForm1::CreeControles() {
     QWidget::setTabOrder(edCS, Calculer);
     QWidget::setTabOrder(Calculer, CurLat);
 
+    Parole = new Annonceur(this);
     NommeControles(*this);
+    descriptionGraph_ = DescriptionGraphVide();
+}
+
+// The keyboard's ways to the same handlers as the mouse's.
+void TForm1::BrancheClavier() {
+    // Enter in either input field presses Calculer, as a click does.
+    connect(edLat, &QLineEdit::returnPressed, Calculer, &QPushButton::click);
+    connect(edDat, &QLineEdit::returnPressed, Calculer, &QPushButton::click);
+    // Enter on the focused button presses it too (Space already does).
+    Calculer->installEventFilter(this);
+
+    // A click gives the chart the focus, and Tab reaches it after the slider
+    // (see focusNextPrevChild); its keys pick a day.
+    Graph->setFocusPolicy(Qt::ClickFocus);
+    Graph->ToucheAppuyee = [this](int Touche, Qt::KeyboardModifiers Touches) {
+        if (!GraphKeyDown(Touche, Touches)) return false;
+        MontreMarqueFocus(true);
+        return true;
+    };
+    Graph->FocusChange = [this](bool Entre, Qt::FocusReason Raison) {
+        // The mark shows when the keyboard brought the focus, not after a click.
+        MontreMarqueFocus(Entre && Raison != Qt::MouseFocusReason);
+        // Its description changes silently while the chart has the focus, so
+        // that a screen reader does not read it out at each key; it is
+        // published once the focus leaves.
+        if (!Entre) {
+            QAccessibleEvent evenement(Graph, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&evenement);
+        }
+    };
+}
+
+bool TForm1::eventFilter(QObject* Objet, QEvent* Evenement) {
+    if (Objet == Calculer && Evenement->type() == QEvent::KeyPress) {
+        const int touche = static_cast<QKeyEvent*>(Evenement)->key();
+        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
+            Calculer->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Objet, Evenement);
+}
+
+// Tab goes from the slider to the chart, and from the chart back round to
+// edLat; Shift+Tab the other way. The other stops keep Qt's own chain.
+bool TForm1::focusNextPrevChild(bool Suivant) {
+    QWidget* actuel = focusWidget();
+    QWidget* cible = nullptr;
+    if (actuel == Graph)
+        cible = Suivant ? static_cast<QWidget*>(edLat) : CurLat;
+    else if ((Suivant && actuel == CurLat) || (!Suivant && actuel == edLat))
+        cible = Graph;
+    if (cible == nullptr) return QWidget::focusNextPrevChild(Suivant);
+    cible->setFocus(Suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    return true;
+}
+
+QRect TForm1::CadreFocusGraph() const {
+    return Graph->geometry().adjusted(-3, -3, 3, 3);
+}
+
+void TForm1::MontreMarqueFocus(bool Visible) {
+    if (Visible == marqueFocusGraph_) return;
+    marqueFocusGraph_ = Visible;
+    update(CadreFocusGraph());
+}
+
+void TForm1::paintEvent(QPaintEvent* /*Evenement*/) {
+    if (!marqueFocusGraph_) return;
+    // A two-pixel ring in the highlight colour on the window's face, one
+    // pixel clear of the picture on every side.
+    QPainter peintre(this);
+    peintre.setPen(Qt::NoPen);
+    peintre.setBrush(palette().color(QPalette::Highlight));
+    const QRect dehors = CadreFocusGraph();
+    const QRect dedans = dehors.adjusted(2, 2, -2, -2);
+    peintre.drawRect(QRect(dehors.left(), dehors.top(), dehors.width(), 2));
+    peintre.drawRect(QRect(dehors.left(), dedans.bottom() + 1, dehors.width(), 2));
+    peintre.drawRect(QRect(dehors.left(), dedans.top(), 2, dedans.height()));
+    peintre.drawRect(QRect(dedans.right() + 1, dedans.top(), 2, dedans.height()));
 }
 
 void TForm1::FormCreate() {
@@ -178,9 +274,11 @@ void TForm1::CalculerClick() {
         case LectureLatitude::HorsLimites:
             AfficheMessage(QStringLiteral("La latitude doit être comprise entre -90° et +90°"));
             edLat->setText(QString());
+            edLat->setFocus();  // back to the field at fault
             return;
         case LectureLatitude::FormatInvalide:
             AfficheMessage(QStringLiteral("Utilisez le format \"degrés décimaux\"."));
+            edLat->setFocus();
             return;
         case LectureLatitude::Acceptee:
             Latitude = latitude;
@@ -191,13 +289,24 @@ void TForm1::CalculerClick() {
         DateCalc = TexteVersDate(edDat->text().toStdString(), ModeleDate);
     } catch (const std::exception&) {
         AfficheMessage(QStringLiteral("Date erronée"));
+        edDat->setFocus();
         return;
     }
 
     Latitude = LimiteAuxPoles(Latitude);
-    CalculSoleil(Latitude, 0.0L, 0.0L, 0.0L, DateCalc, Hauteur, Azimut, Lever, Coucher, Zenith);
-    AfficheResultats();
+    CalculeEtAfficheJour(DateCalc);
     DessineAnnee();
+}
+
+void TForm1::CalculeEtAfficheJour(double Jour) {
+    // Latitude may lack the pole margin here (a date was rejected after it was
+    // accepted). At exactly ±90° the latitude's cosine rounds to a hair below
+    // zero and the calculator would report the wrong polar case, so the margin
+    // is applied to this calculation; any other latitude is unchanged by it.
+    CalculSoleil(LimiteAuxPoles(Latitude), 0.0L, 0.0L, 0.0L, Jour, Hauteur, Azimut, Lever, Coucher,
+                 Zenith);
+    AfficheResultats();
+    Parole->Dit(TexteDuJourParle(Jour, Lever, Zenith, Coucher));
 }
 
 void TForm1::CurLatChange() {
@@ -230,6 +339,16 @@ void TForm1::DessineAnnee() {
     JourSel = static_cast<int32_t>(DateCalc - NumJour);
     solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
     Graph->update();
+    DecritGraph();
+}
+
+void TForm1::DecritGraph() {
+    // The chosen day is the one just computed and spoken; Zenith itself may
+    // since hold the plot's last day.
+    descriptionGraph_ = DescriptionGraphAnnee(Annee, An, LimiteAuxPoles(Latitude), Parole->Texte());
+    if (Graph->hasFocus()) return;  // published when the focus leaves (BrancheClavier)
+    QAccessibleEvent evenement(Graph, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&evenement);
 }
 
 void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,
@@ -244,26 +363,62 @@ void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touc
     if (jour < 0 || jour >= JoursAnnee) return;
     // Before the first plot there is no year to pick from (An is 0).
     if (An == 0) return;
+    SelectionneJour(jour);
+}
 
+bool TForm1::GraphKeyDown(int Touche, Qt::KeyboardModifiers Touches) {
+    // Arrows of the keypad carry its flag; any other modifier makes another key.
+    if (Touches & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return false;
+    int64_t cible = 0;
+    const int64_t premier = An == 0 ? 0 : SerieDeDate(An, 1, 1);
+    const int64_t dernier = An == 0 ? 0 : SerieDeDate(An, 12, 31) - premier;
+    switch (Touche) {
+        case Qt::Key_Left:
+            cible = JourSel - 1;
+            break;
+        case Qt::Key_Right:
+            cible = JourSel + 1;
+            break;
+        case Qt::Key_Home:
+            cible = 0;
+            break;
+        case Qt::Key_End:
+            cible = dernier;
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: {
+            if (An == 0) return true;
+            const DateCivile d = DateDeSerie(premier + JourSel);
+            const int64_t mois = d.An * 12 + (d.Mois - 1) + (Touche == Qt::Key_PageUp ? -1 : 1);
+            const int64_t an = mois / 12;  // never negative: the year is 1 at least
+            const int m = static_cast<int>(mois % 12) + 1;
+            cible = SerieDeDate(an, m, std::min(d.Jour, JoursDuMois(an, m))) - premier;
+            break;
+        }
+        default:
+            return false;
+    }
+    // Before the first plot there is no year; outside it there is no day.
+    if (An == 0 || cible < 0 || cible > dernier) return true;
+    SelectionneJour(static_cast<int32_t>(cible));
+    return true;
+}
+
+void TForm1::SelectionneJour(int32_t Jour) {
     Toile& toile = Graph->Canevas();
     const int ancien = JourSel;
     DessineMarqueur(toile, Annee, ancien, Jaune);
-    JourSel = jour;
+    JourSel = Jour;
     DessineMarqueur(toile, Annee, JourSel, Rouge);
 
     NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1) + JourSel);
     edDat->setText(QString::fromStdString(DateVersTexte(NumJour)));
-    // Latitude may lack the pole margin here (a date was rejected after it was
-    // accepted). At exactly ±90° the latitude's cosine rounds to a hair below
-    // zero and the calculator would report the wrong polar case, so the margin
-    // is applied to this calculation; any other latitude is unchanged by it.
-    CalculSoleil(LimiteAuxPoles(Latitude), 0.0L, 0.0L, 0.0L, NumJour, Hauteur, Azimut, Lever,
-                 Coucher, Zenith);
-    AfficheResultats();
+    CalculeEtAfficheJour(NumJour);
+    DecritGraph();
 
     // Only the two columns changed; a column past the picture is clipped away.
-    const auto colonne = [](int Jour) {
-        return QRect(Geometrie::GaucheTrace + Jour, Geometrie::HautTrace, 1,
+    const auto colonne = [](int Indice) {
+        return QRect(Geometrie::GaucheTrace + Indice, Geometrie::HautTrace, 1,
                      Geometrie::BasTrace - Geometrie::HautTrace);
     };
     Graph->update(colonne(ancien));

@@ -10,6 +10,10 @@
 #      scaled screens (headless window tests), no display at all, the session's
 #      signals on X, the chart swept pixel by pixel on a scaled X server, and
 #      Wayland under weston's headless compositor.
+#   7. the program read over AT-SPI with pyatspi while the keyboard alone
+#      does the job (scripts/test-accessibilite.sh);
+#   8. the Orca screen reader's speech for a calculation, a slider step and
+#      chart keys, from its debug log (scripts/orca-parole.sh --verifie).
 # Every step runs even when an earlier one failed; the summary lists each.
 #
 #   FUZZ_SECONDS=10 scripts/check.sh     shorter fuzzing for a local run
@@ -127,6 +131,14 @@ bureaux() {
   (cd "$BUILD" && ctest --output-on-failure -R '^app_(polices|palette_|echelle_|demarrage)')
 }
 
+accessibilite() {
+  scripts/test-accessibilite.sh "$BUILD/solmarin"
+}
+
+orca() {
+  scripts/orca-parole.sh --verifie "$BUILD/solmarin"
+}
+
 etape "make test" suite
 etape "sanitizers: test suite (build-asan)" sanitizers
 etape "sanitizers: start and close on X (build-asan)" x11_sanitizers
@@ -140,6 +152,8 @@ etape "signals: SIGTERM, SIGINT, SIGHUP close the window on X" scripts/test-sign
 etape "scaled X server: the marker under the pointer, device column by column" \
   scripts/test-echelle-x11.sh "$BUILD/solmarin"
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" scripts/test-wayland.sh "$BUILD/solmarin"
+etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" accessibilite
+etape "accessibility: what Orca says ($BUILD)" orca
 
 echo
 echo "=== summary"

@@ -1,0 +1,164 @@
+#include "app/Annonce.h"
+
+#include <QAccessible>
+#include <QStringList>
+#include <cmath>
+#include <numbers>
+
+#include "solar/Calendrier.h"
+#include "solar/DateTexte.h"
+#include "solar/TexteHeure.h"
+
+namespace solmarin {
+
+Annonceur::Annonceur(QWidget* Parent) : QWidget(Parent) {
+    setObjectName(QStringLiteral("Annonceur"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Never shown: it exists only for assistive technology.
+    setVisible(false);
+    attente_.setSingleShot(true);
+    attente_.setInterval(Attente);
+    connect(&attente_, &QTimer::timeout, this, [this] { Publie(); });
+}
+
+void Annonceur::Dit(const QString& Texte) {
+    texte_ = Texte;
+    attente_.start();
+}
+
+void Annonceur::Publie() {
+    attente_.stop();
+    if (texte_.isEmpty()) return;
+    // A notification that shows itself is spoken by screen readers wherever
+    // the focus is; its name is the text.
+    QAccessibleEvent nom(this, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nom);
+    QAccessibleEvent montre(this, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&montre);
+    emit Publiee(texte_);
+}
+
+namespace {
+
+QString Date(int64_t Serie) {
+    return QString::fromStdString(DateVersTexte(static_cast<double>(Serie)));
+}
+
+QString Heure(long double Fraction) {
+    return QString::fromStdString(TexteHeure(Fraction));
+}
+
+enum class Sorte { Ordinaire, JourPolaire, NuitPolaire };
+
+Sorte SorteDuJour(const JourSoleil& Jour) {
+    if (Jour.Lever == 0 && Jour.Coucher == 1) return Sorte::JourPolaire;
+    if (Jour.Lever == 0 && Jour.Coucher == 0) return Sorte::NuitPolaire;
+    return Sorte::Ordinaire;
+}
+
+// "du 12/05/2024 au 01/08/2024 et du ..." for the runs of days of kind Quoi;
+// empty when there is none.
+QString Periodes(const TableAnnee& Annee, int Jours, int64_t Premier, Sorte Quoi) {
+    const auto est = [&](int i) { return SorteDuJour(Annee[static_cast<size_t>(i)]) == Quoi; };
+    QStringList periodes;
+    for (int i = 0; i < Jours;) {
+        if (!est(i)) {
+            ++i;
+            continue;
+        }
+        int fin = i;
+        while (fin + 1 < Jours && est(fin + 1))
+            ++fin;
+        periodes
+            << (i == fin
+                    ? QStringLiteral("le %1").arg(Date(Premier + i))
+                    : QStringLiteral("du %1 au %2").arg(Date(Premier + i), Date(Premier + fin)));
+        i = fin + 1;
+    }
+    return periodes.join(QStringLiteral(" et "));
+}
+
+}  // namespace
+
+QString TexteLatitudeParlee(long double Degres) {
+    const double centiemes = std::round(static_cast<double>(Degres) * 100.0);
+    if (centiemes == 0) return QStringLiteral("0°");
+    QString nombre = QString::number(std::fabs(centiemes) / 100.0, 'f', 2);
+    while (nombre.endsWith(u'0'))
+        nombre.chop(1);
+    if (nombre.endsWith(u'.')) nombre.chop(1);
+    nombre.replace(u'.', u',');
+    return nombre + (centiemes > 0 ? QStringLiteral("° nord") : QStringLiteral("° sud"));
+}
+
+QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, long double Coucher) {
+    const TextesDuJour t = TextesDesResultats(Lever, Zenith, Coucher);
+    const QString date = QString::fromStdString(DateVersTexte(Jour));
+    if (t.Polaire) return date + QStringLiteral(" : ") + QString::fromStdString(t.DureeJour);
+    return QStringLiteral("%1 : Lever %2, Zénith %3, Coucher %4, Durée du jour %5")
+        .arg(date, QString::fromStdString(t.Lever), QString::fromStdString(t.Zenith),
+             QString::fromStdString(t.Coucher), QString::fromStdString(t.DureeJour));
+}
+
+namespace {
+
+QString Clavier() {
+    return QStringLiteral(
+        "Au clavier, les flèches gauche et droite choisissent le jour d'avant ou d'après, Page "
+        "précédente et Page suivante le même jour du mois d'avant ou d'après, Début le 1er "
+        "janvier et Fin le 31 décembre.");
+}
+
+}  // namespace
+
+QString DescriptionGraphVide() {
+    return QStringLiteral(
+               "Le jour et la nuit sur toute l'année à la latitude choisie : les jours de janvier "
+               "à décembre de gauche à droite, les heures de minuit en haut à minuit en bas. La "
+               "nuit est en bleu marine, le jour en jaune, et un trait rouge marque le jour "
+               "choisi. Rien n'est tracé avant le premier calcul : saisissez une latitude et une "
+               "date, puis appuyez sur Calculer. Glisser en tenant le bouton gauche de la souris "
+               "choisit ensuite un autre jour. ") +
+           Clavier();
+}
+
+QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
+                              const QString& JourChoisi) {
+    const int64_t premier = SerieDeDate(An, 1, 1);
+    const int jours = static_cast<int>(SerieDeDate(An, 12, 31) - premier) + 1;
+    const long double degres = Latitude * 180.0L / std::numbers::pi_v<long double>;
+
+    // The longest and the shortest of the days that have both a sunrise and
+    // a sunset; the first of equal days is named.
+    int plusLong = -1, plusCourt = -1;
+    const auto duree = [&](int i) {
+        return Annee[static_cast<size_t>(i)].Coucher - Annee[static_cast<size_t>(i)].Lever;
+    };
+    for (int i = 0; i < jours; ++i) {
+        if (SorteDuJour(Annee[static_cast<size_t>(i)]) != Sorte::Ordinaire) continue;
+        if (plusLong < 0 || duree(i) > duree(plusLong)) plusLong = i;
+        if (plusCourt < 0 || duree(i) < duree(plusCourt)) plusCourt = i;
+    }
+    const QString jourPolaire = Periodes(Annee, jours, premier, Sorte::JourPolaire);
+    const QString nuitPolaire = Periodes(Annee, jours, premier, Sorte::NuitPolaire);
+
+    QStringList phrases;
+    phrases
+        << QStringLiteral("Année %1 à la latitude %2.").arg(An).arg(TexteLatitudeParlee(degres));
+    if (!jourPolaire.isEmpty())
+        phrases << QStringLiteral("Jour permanent %1.").arg(jourPolaire);
+    else if (plusLong >= 0)
+        phrases << QStringLiteral("Jour le plus long : %1, %2 de jour.")
+                       .arg(Date(premier + plusLong), Heure(duree(plusLong)));
+    if (!nuitPolaire.isEmpty())
+        phrases << QStringLiteral("Nuit permanente %1.").arg(nuitPolaire);
+    else if (plusCourt >= 0)
+        phrases << QStringLiteral("Jour le plus court : %1, %2 de jour.")
+                       .arg(Date(premier + plusCourt), Heure(duree(plusCourt)));
+    phrases << QStringLiteral("Jour choisi, marqué en rouge : %1.").arg(JourChoisi);
+    phrases << Clavier();
+    return phrases.join(u' ');
+}
+
+}  // namespace solmarin

@@ -1,0 +1,60 @@
+// What screen readers are told after each calculation and selection, and the
+// texts they read for the slider and the chart.
+#pragma once
+
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+
+#include "chart/Annee.h"
+
+namespace solmarin {
+
+// A hidden notification that screen readers speak without the focus moving:
+// each new text is published once the window has been quiet for a moment,
+// so a burst (a slider drag, a held arrow key) speaks only its last state.
+class Annonceur : public QWidget {
+    Q_OBJECT
+  public:
+    explicit Annonceur(QWidget* Parent);
+
+    // Replaces the text to speak and restarts the wait before it is published.
+    void Dit(const QString& Texte);
+
+    // The text last given, spoken or about to be.
+    const QString& Texte() const { return texte_; }
+
+    // Publishes the pending text now, if any.
+    void Publie();
+
+    // The quiet time, in milliseconds, after the last text before it is spoken.
+    static constexpr int Attente = 150;
+
+  signals:
+    // Each text as it is published.
+    void Publiee(const QString& Texte);
+
+  private:
+    QString texte_;
+    QTimer attente_;
+};
+
+// A latitude in degrees as it is spoken: "48,5° nord", "33,5° sud", "0°";
+// rounded to the hundredth, with a decimal comma.
+QString TexteLatitudeParlee(long double Degres);
+
+// The date and the four results of a day, or its polar words:
+// "21/06/2024 : Lever 03:55:57, Zénith 12:01:26, Coucher 20:06:55, Durée du jour 16:10:57".
+QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, long double Coucher);
+
+// The chart's text alternative before anything has been plotted.
+QString DescriptionGraphVide();
+
+// The chart's text alternative after a plot: the year and the latitude, the
+// longest and the shortest day or the spans of polar day and polar night,
+// and the selected day (JourChoisi, the text TexteDuJourParle gives for it).
+QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
+                              const QString& JourChoisi);
+
+}  // namespace solmarin

@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Runs COMMAND beside the program as assistive technology sees it: a private X
+# server (Xvfb, no window manager), a private session bus whose accessibility
+# bus (at-spi-bus-launcher and the registry it starts) is started on demand,
+# and the program with Qt's AT-SPI bridge forced on. COMMAND's exit status is
+# the script's; everything is stopped afterwards.
+#
+#   scripts/session-accessible.sh PROGRAM COMMAND [ARGS...]
+#
+# COMMAND finds DISPLAY set, the session bus in DBUS_SESSION_BUS_ADDRESS and a
+# private scratch directory in TMPDIR.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# Inside the private session bus: the accessibility bus, the program, COMMAND.
+if [[ "${1:-}" == --dans-la-session ]]; then
+  shift
+  PROGRAMME=$1
+  shift
+  prog_pid=
+  trap 'if [[ -n "$prog_pid" ]]; then kill "$prog_pid" 2>/dev/null || true; fi; wait 2>/dev/null || true' EXIT
+  # Asking for its address starts the accessibility bus (D-Bus activation of
+  # at-spi-bus-launcher, which starts the registry); it ends with the session.
+  for ((i = 0; i < 100; i++)); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$PROGRAMME" >"$TMPDIR/programme.log" 2>&1 &
+  prog_pid=$!
+  statut=0
+  "$@" || statut=$?
+  if ! kill -0 "$prog_pid" 2>/dev/null; then
+    echo "the program ended early:" >&2
+    cat "$TMPDIR/programme.log" >&2
+    statut=1
+  fi
+  exit "$statut"
+fi
+
+PROGRAMME=${1:?usage: session-accessible.sh PROGRAM COMMAND [ARGS...]}
+shift
+(($#)) || { echo "session-accessible: no command given" >&2; exit 2; }
+[[ -x "$PROGRAMME" ]] || { echo "session-accessible: $PROGRAMME is missing; build it first" >&2; exit 2; }
+for outil in Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
+  command -v "$outil" >/dev/null || { echo "session-accessible: $outil is missing (scripts/deps.sh)" >&2; exit 2; }
+done
+
+tmp=$(mktemp -d)
+xvfb_pid=
+nettoie() {
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap nettoie EXIT
+
+# Xvfb picks a free display itself and writes its number to fd 3 once ready.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+xvfb_pid=$!
+for ((i = 0; i < 100; i++)); do
+  [[ -s "$tmp/display" ]] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
+  sleep 0.1
+done
+[[ -s "$tmp/display" ]] || { echo "session-accessible: Xvfb did not start" >&2; exit 1; }
+mkdir -m 700 "$tmp/run" "$tmp/home"
+
+# The daemon's complaint that it may not raise its file limit is noise here.
+DISPLAY=":$(head -n1 "$tmp/display")" XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
+  dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "$@" \
+  2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' \
+    -e '^X connection to .* broken' >&2)
