@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/Propriete.h"
+#include "solar/CalculSoleil.h"
 #include "solar/TexteHeure.h"
 
 namespace {
@@ -66,9 +67,10 @@ void VerifieHeure(long double x) {
 
 void VerifieJour(long double Lever, long double Zenith, long double Coucher) {
     const TextesDuJour j = TextesDesResultats(Lever, Zenith, Coucher);
-    if (Lever == 0 && Zenith == 0.5L && Coucher == 1) {
+    const NatureDuJour nature = NatureDuJourDe(Lever, Coucher, Zenith);
+    if (nature == NatureDuJour::JourPolaire) {
         Verifie(j.Polaire && j.DureeJour == "Jour permanent", "a day without sunset");
-    } else if (Lever == 0 && Zenith == 0 && Coucher == 0) {
+    } else if (nature == NatureDuJour::NuitPolaire) {
         Verifie(j.Polaire && j.DureeJour == "Nuit permanente", "a day without sunrise");
     } else {
         Verifie(!j.Polaire, "an ordinary day keeps the narrow layout");

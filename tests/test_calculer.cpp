@@ -16,7 +16,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "app/ImageGraph.h"

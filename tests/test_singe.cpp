@@ -25,7 +25,6 @@
 #include <deque>
 #include <iostream>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <random>
 #include <string>
@@ -146,6 +145,9 @@ class Hasard {
     int64_t Entre(int64_t Min, int64_t Max) {
         return Min + static_cast<int64_t>(moteur_() % static_cast<uint64_t>(Max - Min + 1));
     }
+    // An index into a container of Taille elements (Taille > 0). Container
+    // sizes here are small, so the size converts to the draw's signed range.
+    int64_t Indice(size_t Taille) { return Entre(0, static_cast<int64_t>(Taille) - 1); }
     // True once in Sur draws.
     bool UnSur(int Sur) { return Entre(0, Sur - 1) == 0; }
     template <class T, size_t N>
@@ -641,7 +643,7 @@ int Singe::Coordonnee(int Taille, std::initializer_list<int> Bords) {
     static constexpr int kLoin[] = {-100000, -5000, -1000, -200, 1000, 5000, 100000};
     const int64_t tirage = hasard_.Entre(0, 19);
     if (tirage < 12) return static_cast<int>(hasard_.Entre(0, Taille - 1));
-    if (tirage < 17) return *(Bords.begin() + hasard_.Entre(0, Bords.size() - 1));
+    if (tirage < 17) return *(Bords.begin() + hasard_.Indice(Bords.size()));
     return hasard_.Parmi(kLoin);
 }
 
@@ -743,7 +745,7 @@ void Singe::GlisseGraphe() {
         }
     }
     while (!boutons.empty()) {
-        const size_t k = static_cast<size_t>(hasard_.Entre(0, boutons.size() - 1));
+        const size_t k = static_cast<size_t>(hasard_.Indice(boutons.size()));
         Souris(QTest::MouseRelease, boutons[k], mods, g, p);
         boutons.erase(boutons.begin() + static_cast<std::ptrdiff_t>(k));
     }
