@@ -5,11 +5,11 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    app.setWindowIcon(solmarin::IconeSolmarin());
+    QApplication::setWindowIcon(solmarin::IconeSolmarin());
     // Lets the desktop match the window with its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLMARIN_ID));
     solmarin::TForm1 Form1;
     Form1.show();
-    app.exec();
+    QApplication::exec();
     return 0;
 }

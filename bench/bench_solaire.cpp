@@ -100,6 +100,7 @@ BENCHMARK(BM_Annee_LatitudePrecalculee);
 void BM_Annee_JoursGardes(benchmark::State& state) {
     const double premier = PremierJanvier();
     std::vector<JourPrecalcule> jours;
+    jours.reserve(kJoursAnnee);
     for (int i = 0; i < kJoursAnnee; ++i)
         jours.emplace_back(0.0L, 0.0L, 0.0L, premier + i);
     Annee a;

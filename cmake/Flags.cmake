@@ -1,6 +1,9 @@
 # Compiler settings for every build of the project's own code: the main tree
 # and the fuzz project both include this file, so the two cannot drift apart.
 
+# compile_commands.json in each build tree, read by clang-tidy and clazy.
+set(CMAKE_EXPORT_COMPILE_COMMANDS ON)
+
 # Results must be identical from one build to the next: no fused multiply-add,
 # no fast-math reordering of the 80-bit arithmetic.
 add_compile_options(-Wall -Wextra -Wshadow -Wconversion -ffp-contract=off)

@@ -5,7 +5,11 @@
 #      (build-asan/), and that build started and closed on a real X server;
 #   3. each libFuzzer target for FUZZ_SECONDS seconds (build-fuzz/);
 #   4. build/solmarin started and closed on a real X server;
-#   5. the Debian package built, validated, unpacked and started on X.
+#   5. the Debian package built, validated, unpacked and started on X;
+#   6. every C++ file as clang-format 14 writes it;
+#   7. the include rules between solar/, chart/ and app/;
+#   8. clang-tidy 14 and clazy (levels 0 and 1) without a finding.
+# Steps 1 and 2 build with warnings as errors (SOLMARIN_WERROR).
 # Every step runs even when an earlier one failed; the summary lists each.
 #
 #   FUZZ_SECONDS=10 scripts/check.sh     shorter fuzzing for a local run
@@ -36,7 +40,7 @@ etape() {
 }
 
 suite() {
-  make test BUILD="$BUILD"
+  make test BUILD="$BUILD" CMAKE_ARGS="-DSOLMARIN_WERROR=ON"
 }
 
 # Sanitizer settings for the steps that run the sanitized build. Leaks are
@@ -49,7 +53,8 @@ avec_sanitizers() {
 }
 
 sanitizers() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLMARIN_SANITIZE=ON &&
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLMARIN_SANITIZE=ON \
+    -DSOLMARIN_WERROR=ON &&
     avec_sanitizers cmake --build build-asan -j"$JOBS" &&
     (cd build-asan && avec_sanitizers ctest --output-on-failure)
 }
@@ -70,7 +75,7 @@ fuzz_un() {
 }
 
 fuzzers() {
-  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 &&
+  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DSOLMARIN_WERROR=ON &&
     cmake --build build-fuzz -j"$JOBS" || return 1
   mkdir -p build-fuzz/logs
   local cibles=() c
@@ -124,6 +129,10 @@ etape "sanitizers: start and close on X (build-asan)" x11_sanitizers
 etape "fuzzing, ${FUZZ_SECONDS} s a target (build-fuzz)" fuzzers
 etape "start and close on X ($BUILD)" x11
 etape "package: validators, unpacked and started on X" scripts/check-package.sh "$BUILD"
+etape "format: clang-format 14 changes no file" scripts/check-format.sh
+etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/" scripts/check-layers.sh
+etape "clang-tidy 14: no finding (build-analyse)" scripts/analyse.sh tidy
+etape "clazy level 0 and 1: no finding (build-analyse)" scripts/analyse.sh clazy
 
 echo
 echo "=== summary"

@@ -69,10 +69,9 @@ TEST(LitReel, RefusedTextsLeaveTheValue) {
         "inf",
         "nan",
         "45e2.5",
-        "1e5000",   // beyond the largest long double
-        "-1e5000",  // likewise, negative
-        "\xC2\xA0"
-        "45",  // a no-break space is not trimmed
+        "1e5000",                        // beyond the largest long double
+        "-1e5000",                       // likewise, negative
+        std::string("\xC2\xA0") + "45",  // a no-break space is not trimmed
     };
     for (const std::string& t : cas) {
         long double v = 12345.0L;

@@ -205,7 +205,7 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
     };
     for (const Cas& c : cas) {
         Calcule("45", c.DatePlot);
-        ASSERT_EQ(f().An, c.DatePlot.right(4).toInt()) << c.Nom;
+        ASSERT_EQ(f().An, QStringView(c.DatePlot).right(4).toInt()) << c.Nom;
         const Etat avant = Releve();
         const TableAnnee annee = f().Annee;
 
@@ -234,7 +234,7 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
         const Etat calcule = Releve();
         ResultatsEgaux(apres, calcule, c.Nom);
         EXPECT_EQ(calcule.DateCalc, apres.NumJour) << c.Nom;
-        if (c.Date.endsWith(c.DatePlot.right(4))) {
+        if (c.Date.endsWith(QStringView(c.DatePlot).right(4))) {
             EXPECT_EQ(calcule.JourSel, c.JourSel) << c.Nom;
             EXPECT_TRUE(calcule.Image == apres.Image) << c.Nom << ": not the plot of the day";
         } else {
