@@ -117,9 +117,9 @@ void TForm1::CreeControles() {
     CurLat->setRange(PositionMin, PositionMax);
     CurLat->setValue(0);
     CurLat->setTickPosition(QSlider::TicksLeft);
-    // Larger than the whole 360-step range on purpose: the scale marks only
-    // the slider's start. A mark every few half-degree steps would crowd the
-    // 24 visible pixels of the control.
+    // Larger than the whole 360-step range on purpose: no tick falls between
+    // the ends. Marks every few half-degree steps would only crowd the narrow
+    // control, whose tick side lies beyond the window's edge anyway.
     CurLat->setTickInterval(1020);
     CurLat->setSingleStep(1);
     CurLat->setPageStep(1);
