@@ -137,6 +137,9 @@ void TForm1::CreeControles() {
     CurLat->setRange(PositionMin, PositionMax);
     CurLat->setValue(0);
     CurLat->setTickPosition(QSlider::TicksLeft);
+    // Larger than the whole 360-step range on purpose: no tick falls between
+    // the ends. Marks every few half-degree steps would only crowd the narrow
+    // control, whose tick side lies beyond the window's edge anyway.
     CurLat->setTickInterval(1020);
     CurLat->setSingleStep(1);
     CurLat->setPageStep(1);
@@ -240,7 +243,11 @@ void TForm1::paintEvent(QPaintEvent* /*Evenement*/) {
 
 void TForm1::FormCreate() {
     // Number texts always use "." while the window is open, whatever the
-    // user's locale; the previous setting comes back on close.
+    // user's locale; the previous setting comes back on close. Our own number
+    // texts never read the C library's locale, but code loaded into the process
+    // (style and theme plugins, input methods) may format or parse numbers
+    // through it. The switch is process-wide because that is where the C
+    // library keeps the setting; the program has one window and one thread.
     SepDecimal = *std::localeconv()->decimal_point;
     localeNumeriqueAvant_ = std::setlocale(LC_NUMERIC, nullptr);
     std::setlocale(LC_NUMERIC, "C");

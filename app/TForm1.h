@@ -49,16 +49,29 @@ class TForm1 : public QWidget {
     Annonceur* Parole;
 
     // State, all zero when the window is created.
-    long double Latitude = 0;                        // accepted latitude, radians
-    double DateCalc = 0;                             // day serial of the last accepted date
-    long double Lever = 0, Zenith = 0, Coucher = 0;  // fractions of the shown day
-    long double Hauteur = 0, Azimut = 0;             // sun at the computed moment, radians
-    char SepDecimal = 0;                             // decimal separator in force before FormCreate
-    int32_t GaucheDJ = 0;                            // laid-out left position of edDJ
-    TableAnnee Annee{};                              // sunrise and sunset of the plotted year
-    uint16_t An = 0;                                 // year of DateCalc at the last plot
-    int32_t NumJour = 0;                             // day serial: 1 January of An after a plot
-    int32_t JourSel = 0;                             // index in Annee of the marked day
+    long double Latitude = 0;  // accepted latitude, radians
+    double DateCalc = 0;       // day serial of the last accepted date
+    // The calculator's five outputs, written by every calculation. Lever and
+    // Coucher are the shown day's sunrise and sunset (fractions of a day). The
+    // year plot passes Zenith, Hauteur and Azimut to each of its 366 calls, so
+    // after Calculer they hold the table's last day (entry 365, at midnight);
+    // after a drag, the picked day's. The result fields are filled before the
+    // plot runs and show the chosen day all the same.
+    long double Lever = 0, Zenith = 0, Coucher = 0;
+    // The sun's elevation and azimuth at the computed moment, radians. The
+    // calculator gives the sun's position with the day's events and the window
+    // keeps it, though no control shows it: the tests read it to check that the
+    // window's call is the calculator's own.
+    long double Hauteur = 0, Azimut = 0;
+    // The decimal separator in force before FormCreate. Nothing reads it:
+    // FormClose restores the whole LC_NUMERIC category saved below, which holds
+    // more than this one character.
+    char SepDecimal = 0;
+    int32_t GaucheDJ = 0;  // laid-out left position of edDJ
+    TableAnnee Annee{};    // sunrise and sunset of the plotted year
+    uint16_t An = 0;       // year of DateCalc at the last plot
+    int32_t NumJour = 0;   // day serial: 1 January of An after a plot
+    int32_t JourSel = 0;   // index in Annee of the marked day
 
     // When set, messages to the user go here instead of a modal box.
     std::function<void(const QString&)> MessageIntercepte;

@@ -1,11 +1,11 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <numbers>
 #include <vector>
 
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
+#include "solar/Pi.h"
 #include "tests/CalculSoleilReference.h"
 
 namespace solmarin {
@@ -15,7 +15,7 @@ constexpr int kJoursAnnee = 366;
 
 // 45° N, kept opaque so that no sine of it can be folded at compile time.
 long double LatitudeOpaque() {
-    long double latitude = 45.0L * std::numbers::pi_v<long double> / 180.0L;
+    long double latitude = 45.0L * kPi / 180.0L;
     benchmark::DoNotOptimize(latitude);
     return latitude;
 }
@@ -66,9 +66,10 @@ void BM_Annee_FormulesSimples(benchmark::State& state) {
     Annee a;
     for (auto _ : state) {
         const long double latitude = LatitudeOpaque();
-        for (int i = 0; i < kJoursAnnee; ++i) {
-            CalculSoleilReference(latitude, 0.0L, 0.0L, 0.0L, premier + i, a.Hauteur, a.Azimut,
-                                  a.Lever[i], a.Coucher[i], a.Zenith);
+        double jour = premier;
+        for (size_t i = 0; i < a.Lever.size(); ++i, jour += 1.0) {
+            CalculSoleilReference(latitude, 0.0L, 0.0L, 0.0L, jour, a.Hauteur, a.Azimut, a.Lever[i],
+                                  a.Coucher[i], a.Zenith);
         }
         a.Garde();
     }
@@ -83,9 +84,10 @@ void BM_Annee_LatitudePrecalculee(benchmark::State& state) {
     Annee a;
     for (auto _ : state) {
         const LatitudePrecalculee latitude(LatitudeOpaque());
-        for (int i = 0; i < kJoursAnnee; ++i) {
-            CalculSoleil(latitude, JourPrecalcule(0.0L, 0.0L, 0.0L, premier + i), a.Hauteur,
-                         a.Azimut, a.Lever[i], a.Coucher[i], a.Zenith);
+        double jour = premier;
+        for (size_t i = 0; i < a.Lever.size(); ++i, jour += 1.0) {
+            CalculSoleil(latitude, JourPrecalcule(0.0L, 0.0L, 0.0L, jour), a.Hauteur, a.Azimut,
+                         a.Lever[i], a.Coucher[i], a.Zenith);
         }
         a.Garde();
     }
@@ -98,12 +100,13 @@ BENCHMARK(BM_Annee_LatitudePrecalculee);
 void BM_Annee_JoursGardes(benchmark::State& state) {
     const double premier = PremierJanvier();
     std::vector<JourPrecalcule> jours;
+    jours.reserve(kJoursAnnee);
     for (int i = 0; i < kJoursAnnee; ++i)
         jours.emplace_back(0.0L, 0.0L, 0.0L, premier + i);
     Annee a;
     for (auto _ : state) {
         const LatitudePrecalculee latitude(LatitudeOpaque());
-        for (int i = 0; i < kJoursAnnee; ++i) {
+        for (size_t i = 0; i < a.Lever.size(); ++i) {
             CalculSoleil(latitude, jours[i], a.Hauteur, a.Azimut, a.Lever[i], a.Coucher[i],
                          a.Zenith);
         }

@@ -11,7 +11,12 @@ namespace solmarin {
 
 namespace {
 
-using namespace Geometrie;
+// Named one by one: the whole namespace would bring Geometrie::Hauteur, which
+// the calculator's output parameter of the same name would hide.
+using Geometrie::BasTrace;
+using Geometrie::GaucheTrace;
+using Geometrie::HautTrace;
+using Geometrie::Largeur;
 
 // Far beyond any row a line could need, far inside int.
 constexpr long double kLignesMax = 4.0e6L;
@@ -43,7 +48,7 @@ void CalculeAnnee(long double Latitude, TableAnnee& Annee, long double& Hauteur,
     // The latitude's sine, cosine and tangent are the same on every day.
     const LatitudePrecalculee latitude(Latitude);
     const std::vector<JourPrecalcule>& jours = JoursDeLAnnee();
-    for (int i = 0; i < JoursAnnee; ++i)
+    for (size_t i = 0; i < Annee.size(); ++i)
         CalculSoleil(latitude, jours[i], Hauteur, Azimut, Annee[i].Lever, Annee[i].Coucher, Zenith);
 }
 
@@ -59,11 +64,13 @@ int LigneDuMoment(long double Fraction) {
 void DessineAnnee(Toile& Graph, const TableAnnee& Annee, int32_t JourSel) {
     Graph.RempliRectangle(GaucheTrace, HautTrace, Largeur, BasTrace, Jaune);
     // Night before sunrise: from midnight down to the sunrise row, excluded.
-    for (int i = 0; i < JoursAnnee; ++i)
-        TraceDansLeTrace(Graph, GaucheTrace + i, HautTrace, LigneDuMoment(Annee[i].Lever), Marine);
+    int x = GaucheTrace;
+    for (const JourSoleil& jour : Annee)
+        TraceDansLeTrace(Graph, x++, HautTrace, LigneDuMoment(jour.Lever), Marine);
     // Night after sunset: from the sunset row down to the next midnight.
-    for (int i = 0; i < JoursAnnee; ++i)
-        TraceDansLeTrace(Graph, GaucheTrace + i, LigneDuMoment(Annee[i].Coucher), BasTrace, Marine);
+    x = GaucheTrace;
+    for (const JourSoleil& jour : Annee)
+        TraceDansLeTrace(Graph, x++, LigneDuMoment(jour.Coucher), BasTrace, Marine);
     DessineMarqueur(Graph, Annee, JourSel, Rouge);
 }
 

@@ -19,7 +19,10 @@ struct JourSoleil {
 
 // Entry i is the day i days after 1 January. Entry 365 is 31 December of a
 // leap year, or 1 January of the next year; its column (x 385) lies just
-// outside the picture.
+// outside the picture. That is deliberate: one table size serves every year,
+// the table stays equal to 366 single calculations, and a drag just right of
+// the chart still picks 31 December of a leap year. Its lines are clipped
+// away, and its marker is never seen.
 inline constexpr int JoursAnnee = 366;
 using TableAnnee = std::array<JourSoleil, JoursAnnee>;
 

@@ -128,7 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Donnees, size_t Taille) {
         const auto r =
             std::to_chars(texte, texte + sizeof texte, *v, std::chars_format::scientific, 20);
         Verifie(r.ec == std::errc(), "to_chars writes the value");
-        const std::optional<long double> relu = Lit(std::string_view(texte, r.ptr - texte));
+        const std::optional<long double> relu =
+            Lit(std::string_view(texte, static_cast<size_t>(r.ptr - texte)));
         Verifie(relu && Proche(*relu, *v), "an accepted value written again reads back");
     } else if (forme.Valide && rogne.size() < 256 && t.find(',') == std::string::npos) {
         const long double w = std::fabs(Strtold(rogne));

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fuzz/Propriete.h"
+#include "solar/CalculSoleil.h"
 #include "solar/TexteHeure.h"
 
 namespace {
@@ -38,19 +39,20 @@ int Deux(const std::string& t, size_t i) {
 }
 
 // Checks the "hh:nn:ss" shape and returns the seconds it shows.
-long SecondesDe(const std::string& t) {
+int SecondesDe(const std::string& t) {
     Verifie(t.size() == 8 && t[2] == ':' && t[5] == ':', "the text is hh:nn:ss");
-    for (size_t i : {0, 1, 3, 4, 6, 7})
+    constexpr size_t kChiffres[] = {0, 1, 3, 4, 6, 7};
+    for (size_t i : kChiffres)
         Verifie(t[i] >= '0' && t[i] <= '9', "hours, minutes and seconds are two digits");
     const int h = Deux(t, 0), n = Deux(t, 3), s = Deux(t, 6);
     Verifie(n < 60 && s < 60, "minutes and seconds are below 60");
     Verifie(h < 24 || (h == 24 && n == 0 && s == 0), "24:00:00 is the latest time");
-    return h * 3600L + n * 60 + s;
+    return h * 3600 + n * 60 + s;
 }
 
 void VerifieHeure(long double x) {
     const std::string t = TexteHeure(x);
-    const long secondes = SecondesDe(t);
+    const int secondes = SecondesDe(t);
     Verifie(TexteHeure(-x) == t, "only the absolute value counts");
 
     const double d = static_cast<double>(x);
@@ -66,9 +68,10 @@ void VerifieHeure(long double x) {
 
 void VerifieJour(long double Lever, long double Zenith, long double Coucher) {
     const TextesDuJour j = TextesDesResultats(Lever, Zenith, Coucher);
-    if (Lever == 0 && Zenith == 0.5L && Coucher == 1) {
+    const NatureDuJour nature = NatureDuJourDe(Lever, Coucher, Zenith);
+    if (nature == NatureDuJour::JourPolaire) {
         Verifie(j.Polaire && j.DureeJour == "Jour permanent", "a day without sunset");
-    } else if (Lever == 0 && Zenith == 0 && Coucher == 0) {
+    } else if (nature == NatureDuJour::NuitPolaire) {
         Verifie(j.Polaire && j.DureeJour == "Nuit permanente", "a day without sunrise");
     } else {
         Verifie(!j.Polaire, "an ordinary day keeps the narrow layout");

@@ -30,13 +30,19 @@ std::string Champ(const std::string& Texte, size_t Debut, size_t Longueur) {
     return Debut < Texte.size() ? Texte.substr(Debut, Longueur) : std::string();
 }
 
+// A day serial as the date texts carry it; every serial of a calendar date
+// is far inside the whole numbers a double holds exactly.
+double EnSerie(int64_t Jour) {
+    return static_cast<double>(Jour);
+}
+
 void VerifieDate(double Serie) {
     Verifie(Serie == std::trunc(Serie), "the serial is a whole day");
-    Verifie(Serie >= SerieDeDate(1, 1, 1) && Serie <= SerieDeDate(9999, 12, 31),
+    Verifie(Serie >= EnSerie(SerieDeDate(1, 1, 1)) && Serie <= EnSerie(SerieDeDate(9999, 12, 31)),
             "the date lies in years 1 to 9999");
     const DateCivile d = DateDeSerie(static_cast<int64_t>(Serie));
     Verifie(DateValide(d.An, d.Mois, d.Jour), "the serial is a valid date");
-    Verifie(SerieDeDate(d.An, d.Mois, d.Jour) == Serie, "the calendar splits it back");
+    Verifie(EnSerie(SerieDeDate(d.An, d.Mois, d.Jour)) == Serie, "the calendar splits it back");
     // Years below 100 are written short and would be widened on reading.
     if (d.An >= 100)
         Verifie(Lit(DateVersTexte(Serie), ModeleDate) == Serie,
@@ -67,7 +73,7 @@ void VerifieChamps(const std::string& Texte, std::optional<double> Resultat) {
         if (a >= 100) {
             Verifie(d.An == a, "a year from 100 on is the field's value");
         } else {
-            constexpr int64_t siecle = AnneeReferenceDeuxChiffres / 100 * 100;
+            constexpr int siecle = AnneeReferenceDeuxChiffres / 100 * 100;
             Verifie(d.An == a + siecle || d.An == a + siecle - 100,
                     "a short year is moved by whole centuries");
             if (a >= 0)

@@ -14,6 +14,10 @@
 #      does the job (scripts/test-accessibilite.sh);
 #   8. the Orca screen reader's speech for a calculation, a slider step and
 #      chart keys, from its debug log (scripts/orca-parole.sh --verifie).
+#   9. every C++ file as clang-format 14 writes it;
+#   10. the include rules between solar/, chart/ and app/;
+#   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding.
+# Steps 1 and 2 build with warnings as errors (SOLMARIN_WERROR).
 # Every step runs even when an earlier one failed; the summary lists each.
 #
 #   FUZZ_SECONDS=10 scripts/check.sh     shorter fuzzing for a local run
@@ -44,7 +48,7 @@ etape() {
 }
 
 suite() {
-  make test BUILD="$BUILD"
+  make test BUILD="$BUILD" CMAKE_ARGS="-DSOLMARIN_WERROR=ON"
 }
 
 # Sanitizer settings for the steps that run the sanitized build. Leaks are
@@ -57,7 +61,8 @@ avec_sanitizers() {
 }
 
 sanitizers() {
-  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLMARIN_SANITIZE=ON &&
+  cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLMARIN_SANITIZE=ON \
+    -DSOLMARIN_WERROR=ON &&
     avec_sanitizers cmake --build build-asan -j"$JOBS" &&
     (cd build-asan && avec_sanitizers ctest --output-on-failure)
 }
@@ -78,7 +83,7 @@ fuzz_un() {
 }
 
 fuzzers() {
-  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 &&
+  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DSOLMARIN_WERROR=ON &&
     cmake --build build-fuzz -j"$JOBS" || return 1
   mkdir -p build-fuzz/logs
   local cibles=() c
@@ -154,6 +159,10 @@ etape "scaled X server: the marker under the pointer, device column by column" \
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" scripts/test-wayland.sh "$BUILD/solmarin"
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" accessibilite
 etape "accessibility: what Orca says ($BUILD)" orca
+etape "format: clang-format 14 changes no file" scripts/check-format.sh
+etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/" scripts/check-layers.sh
+etape "clang-tidy 14: no finding (build-analyse)" scripts/analyse.sh tidy
+etape "clazy level 0 and 1: no finding (build-analyse)" scripts/analyse.sh clazy
 
 echo
 echo "=== summary"

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <numbers>
 
 #include "solar/Calendrier.h"
+#include "solar/Pi.h"
 
 // Every expression keeps the order and grouping of the published method, in
 // 80-bit arithmetic, so the results do not depend on how a compiler might
@@ -17,9 +17,25 @@ namespace solmarin {
 
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
+bool EstLeTriple(const TriplePolaire& Triple, long double Lever, long double Coucher,
+                 long double Zenith) {
+    return Lever == Triple.Lever && Coucher == Triple.Coucher && Zenith == Triple.Zenith;
+}
+
+void EcritLeTriple(const TriplePolaire& Triple, long double& Lever, long double& Coucher,
+                   long double& Zenith) {
+    Lever = Triple.Lever;
+    Coucher = Triple.Coucher;
+    Zenith = Triple.Zenith;
+}
 
 }  // namespace
+
+NatureDuJour NatureDuJourDe(long double Lever, long double Coucher, long double Zenith) {
+    if (EstLeTriple(TripleJourPolaire, Lever, Coucher, Zenith)) return NatureDuJour::JourPolaire;
+    if (EstLeTriple(TripleNuitPolaire, Lever, Coucher, Zenith)) return NatureDuJour::NuitPolaire;
+    return NatureDuJour::Ordinaire;
+}
 
 long double AnneeFractionnaire(double DateJour) {
     // Serials beyond the calendar have no year and give NaN. The day is the
@@ -40,9 +56,9 @@ long double AnneeFractionnaire(double DateJour) {
 LatitudePrecalculee::LatitudePrecalculee(long double Latitude)
     : Sinus(std::sin(Latitude)), Cosinus(std::cos(Latitude)), Tangente(std::tan(Latitude)) {}
 
-JourPrecalcule::JourPrecalcule(long double Longitude, long double DecalageHoraire,
+JourPrecalcule::JourPrecalcule(long double LongitudeJour, long double DecalageHoraire,
                                long double HeureEte, double DateJour)
-    : Longitude(Longitude) {
+    : Longitude(LongitudeJour) {
     const long double g = AnneeFractionnaire(DateJour);
 
     // How far the true sun runs ahead of the mean sun, in minutes.
@@ -56,7 +72,7 @@ JourPrecalcule::JourPrecalcule(long double Longitude, long double DecalageHorair
 
     const long double o = DecalageHoraire + HeureEte;
     // 720/π minutes of time per radian of longitude (4 minutes per degree).
-    const long double T = (E - Longitude * 720.0L / kPi) + o * 60.0L;
+    const long double T = (E - LongitudeJour * 720.0L / kPi) + o * 60.0L;
     const long double f =
         static_cast<long double>(DateJour) - std::trunc(static_cast<long double>(DateJour));
     const long double t = f * 1440.0L + T;
@@ -91,13 +107,9 @@ void CalculSoleil(const LatitudePrecalculee& Latitude, const JourPrecalcule& Jou
     const long double c = -0.01453808L / (Latitude.Cosinus * Jour.CosinusDeclinaison) -
                           Jour.TangenteDeclinaison * Latitude.Tangente;
     if (c <= -1.0L) {
-        Lever = 0.0L;
-        Coucher = 1.0L;
-        Zenith = 0.5L;
+        EcritLeTriple(TripleJourPolaire, Lever, Coucher, Zenith);
     } else if (c >= 1.0L) {
-        Lever = 0.0L;
-        Coucher = 0.0L;
-        Zenith = 0.0L;
+        EcritLeTriple(TripleNuitPolaire, Lever, Coucher, Zenith);
     } else {
         // Not wrapped into [0, 1]: close to a polar circle the sun can rise before
         // the day's midnight or set after the next one, by up to the equation of time.

@@ -4,6 +4,27 @@
 
 namespace solmarin {
 
+// The three kinds of day the calculator reports.
+enum class NatureDuJour {
+    Ordinaire,    // the sun rises and sets
+    JourPolaire,  // the sun does not set
+    NuitPolaire   // the sun does not rise
+};
+
+// The outputs of a polar day, in the calculator's order. They are exact values
+// that no ordinary day produces, so they are recognised by equality.
+struct TriplePolaire {
+    long double Lever;
+    long double Coucher;
+    long double Zenith;
+};
+inline constexpr TriplePolaire TripleJourPolaire{0.0L, 1.0L, 0.5L};
+inline constexpr TriplePolaire TripleNuitPolaire{0.0L, 0.0L, 0.0L};
+
+// The kind of a day from the calculator's sunrise, sunset and noon: a polar
+// kind for its exact triple only, an ordinary day for any other values.
+NatureDuJour NatureDuJourDe(long double Lever, long double Coucher, long double Zenith);
+
 // Fractional year γ in radians of a date serial: the days since the midnight
 // that starts 1 January of the serial's year, time of day included, less half
 // a day, as an angle of a 365-day year. Not brought into [0, 2π).
@@ -15,8 +36,8 @@ long double AnneeFractionnaire(double DateJour);
 // Azimut. Writes, in this order: the sun's elevation in [-π/2, π/2] and azimuth
 // from north through east in [0, 2π), radians; then sunrise, sunset and solar
 // noon of the day as fractions of a day, not clamped to [0, 1]. A day on which
-// the sun does not set gives exactly (Lever, Coucher, Zenith) = (0, 1, 0.5), a
-// day on which it does not rise exactly (0, 0, 0).
+// the sun does not set or does not rise gives the exact triple of its kind
+// below; NatureDuJourDe tells the three kinds apart.
 void CalculSoleil(long double Latitude, long double Longitude, long double DecalageHoraire,
                   long double HeureEte, double DateJour, long double& Hauteur, long double& Azimut,
                   long double& Lever, long double& Coucher, long double& Zenith);
@@ -38,7 +59,7 @@ struct LatitudePrecalculee {
 };
 
 struct JourPrecalcule {
-    JourPrecalcule(long double Longitude, long double DecalageHoraire, long double HeureEte,
+    JourPrecalcule(long double LongitudeJour, long double DecalageHoraire, long double HeureEte,
                    double DateJour);
 
     long double Longitude;

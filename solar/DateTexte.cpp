@@ -55,9 +55,12 @@ double TexteVersDate(const std::string& Texte, const std::string& Modele) {
     }
 
     int64_t a = LitChamp(an, "Année");
+    // The number is widened, not the text: "0001", "01" and "1" all read as
+    // 2001, so years 1 to 99 cannot be typed. Leading zeros say nothing about
+    // the century here, as in the integer reading everywhere else.
     if (a < 100) {
-        constexpr int64_t siecle = AnneeReferenceDeuxChiffres / 100 * 100;
-        constexpr int64_t reste = AnneeReferenceDeuxChiffres - siecle;
+        constexpr int siecle = AnneeReferenceDeuxChiffres / 100 * 100;
+        constexpr int reste = AnneeReferenceDeuxChiffres - siecle;
         a = a > reste ? a + siecle - 100 : a + siecle;
     }
     const int32_t j = LitChamp(jour, "Jour");

@@ -2,15 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "solar/LitReel.h"
+#include "solar/Pi.h"
 
 namespace solmarin {
 
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
 constexpr long double kMargePolaire = 0.00001L;
 
 }  // namespace

@@ -45,7 +45,8 @@ bool LitEntier(std::string_view Texte, int32_t& Valeur) {
     for (; i < n; ++i) {
         const int chiffre = ValeurChiffre(Texte[i]);
         if (chiffre >= base) return false;
-        v = v * base + chiffre;
+        // 0 <= chiffre < base here: both convert to the unsigned magnitude exactly.
+        v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(chiffre);
         if (v >= kPlafond) return false;
     }
 

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "solar/CalculSoleil.h"
 #include "solar/Chiffres.h"
 
 namespace solmarin {
@@ -36,10 +37,14 @@ std::string TexteHeure(long double Fraction) {
 }
 
 TextesDuJour TextesDesResultats(long double Lever, long double Zenith, long double Coucher) {
-    if (Lever == 0.0L && Zenith == 0.5L && Coucher == 1.0L)
-        return {"Minuit", "Midi", "Minuit", "Jour permanent", true};
-    if (Lever == 0.0L && Zenith == 0.0L && Coucher == 0.0L)
-        return {"", "", "", "Nuit permanente", true};
+    switch (NatureDuJourDe(Lever, Coucher, Zenith)) {
+        case NatureDuJour::JourPolaire:
+            return {"Minuit", "Midi", "Minuit", "Jour permanent", true};
+        case NatureDuJour::NuitPolaire:
+            return {"", "", "", "Nuit permanente", true};
+        case NatureDuJour::Ordinaire:
+            break;
+    }
     return {TexteHeure(Lever), TexteHeure(Zenith), TexteHeure(Coucher), TexteHeure(Coucher - Lever),
             false};
 }

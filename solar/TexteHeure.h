@@ -22,9 +22,8 @@ struct TextesDuJour {
     bool Polaire = false;  // polar words: the day-length field is widened
 };
 
-// The texts for sunrise, solar noon and sunset, fractions of a day. The exact
-// triples (0, 0.5, 1) and (0, 0, 0) with which the calculator reports a day
-// without sunset and a day without sunrise give the polar words.
+// The texts for sunrise, solar noon and sunset, fractions of a day. A polar
+// day or night (NatureDuJourDe) gives the polar words.
 TextesDuJour TextesDesResultats(long double Lever, long double Zenith, long double Coucher);
 
 }  // namespace solmarin

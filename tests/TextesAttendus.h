@@ -3,11 +3,11 @@
 #pragma once
 
 #include <QString>
-#include <numbers>
+
+#include "solar/Pi.h"
 
 namespace solmarin::attendu {
 
-inline constexpr long double kPi = std::numbers::pi_v<long double>;
 // The bound of a kept latitude: π/2 less the pole margin.
 inline constexpr long double kBornePolaire = kPi / 2.0L - 0.00001L;
 

@@ -12,6 +12,9 @@ using Application = QGuiApplication;
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // Listing the cases (ctest does it right after the build) runs none of
+    // them, so it needs no application object and no display.
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     Application app(argc, argv);
     return RUN_ALL_TESTS();
 }

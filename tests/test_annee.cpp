@@ -2,17 +2,16 @@
 
 #include <algorithm>
 #include <limits>
-#include <numbers>
 
 #include "chart/Annee.h"
 #include "chart/Cadre.h"
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
+#include "solar/Pi.h"
 
 namespace solmarin {
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
 constexpr QRgb FaceFenetre = CouleurBGR(0xC0C0C0);
 
 long double Radians(long double Degres) {
@@ -55,12 +54,14 @@ TEST(CalculeAnnee, SameBitsAsOneCallPerDayInEveryYear) {
         for (int an : {2024, 2023, 1850, 1, 9999}) {
             const double premier = static_cast<double>(SerieDeDate(an, 1, 1));
             long double h = 0, a = 0, lever = 0, coucher = 0, z = 0;
-            for (int i = 0; i < JoursAnnee; ++i) {
+            int i = 0;
+            for (const JourSoleil& jour : annee) {
                 CalculSoleil(Radians(degres), 0, 0, 0, premier + i, h, a, lever, coucher, z);
-                ASSERT_EQ(annee[i].Lever, lever)
+                ASSERT_EQ(jour.Lever, lever)
                     << static_cast<double>(degres) << " " << an << " day " << i;
-                ASSERT_EQ(annee[i].Coucher, coucher)
+                ASSERT_EQ(jour.Coucher, coucher)
                     << static_cast<double>(degres) << " " << an << " day " << i;
+                ++i;
             }
             // The other outputs are those of the last day.
             EXPECT_EQ(hauteur, h) << an;

@@ -4,25 +4,29 @@
 #include <cstring>
 #include <iomanip>
 #include <limits>
-#include <numbers>
 #include <ostream>
 #include <vector>
 
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
 #include "solar/DateTexte.h"
+#include "solar/Pi.h"
 #include "tests/CalculSoleilReference.h"
 
 namespace solmarin {
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
 constexpr long double kNonDonne = std::numeric_limits<long double>::quiet_NaN();
 // The latitude bound the window applies.
 constexpr long double kLatitudeLimite = kPi / 2.0L - 0.00001L;
 
 long double Degres(long double d) {
     return d * kPi / 180.0L;
+}
+
+// EXPECT_NEAR compares doubles: the values are rounded to double on purpose.
+double EnDouble(long double v) {
+    return static_cast<double>(v);
 }
 
 double Date(int64_t An, int Mois, int Jour) {
@@ -120,7 +124,7 @@ TEST(CalculSoleil, MatchesWorkedExamples) {
     };
     const auto verifie = [](const char* quoi, long double obtenu, long double attendu) {
         if (!std::isnan(attendu)) {
-            EXPECT_NEAR(obtenu, attendu, 1e-6L) << quoi;
+            EXPECT_NEAR(EnDouble(obtenu), EnDouble(attendu), 1e-6) << quoi;
         }
     };
     for (const Exemple& c : cas) {
@@ -198,7 +202,8 @@ TEST(CalculSoleil, NegativeSerialsBelongToTheDayOfTheirText) {
     ASSERT_EQ(DateVersTexte(avant), "01/01/1850");
     const long double pas =
         AnneeFractionnaire(Date(2024, 1, 1) + 0.25) - AnneeFractionnaire(Date(2024, 1, 1));
-    EXPECT_NEAR(AnneeFractionnaire(nouvelAn1850) - AnneeFractionnaire(avant), pas, 1e-15L);
+    EXPECT_NEAR(EnDouble(AnneeFractionnaire(nouvelAn1850) - AnneeFractionnaire(avant)),
+                EnDouble(pas), 1e-15);
 }
 
 // What lets a year plot keep one set of day halves for every year.
@@ -229,12 +234,43 @@ TEST(CalculSoleil, LeapYearEndComesBackToItsStart) {
         SCOPED_TRACE(degres);
         const Sorties debut = Calcule(Degres(degres), Date(2024, 1, 1));
         const Sorties fin = Calcule(Degres(degres), Date(2024, 12, 31));
-        EXPECT_NEAR(fin.Hauteur, debut.Hauteur, 1e-15L);
-        EXPECT_NEAR(fin.Azimut, debut.Azimut, 1e-15L);
-        EXPECT_NEAR(fin.Lever, debut.Lever, 1e-15L);
-        EXPECT_NEAR(fin.Coucher, debut.Coucher, 1e-15L);
-        EXPECT_NEAR(fin.Zenith, debut.Zenith, 1e-15L);
+        EXPECT_NEAR(EnDouble(fin.Hauteur), EnDouble(debut.Hauteur), 1e-15);
+        EXPECT_NEAR(EnDouble(fin.Azimut), EnDouble(debut.Azimut), 1e-15);
+        EXPECT_NEAR(EnDouble(fin.Lever), EnDouble(debut.Lever), 1e-15);
+        EXPECT_NEAR(EnDouble(fin.Coucher), EnDouble(debut.Coucher), 1e-15);
+        EXPECT_NEAR(EnDouble(fin.Zenith), EnDouble(debut.Zenith), 1e-15);
     }
+}
+
+// Only the exact triples are polar; a hair away from one is an ordinary day.
+// Negative zero equals zero, so it does not make a day ordinary.
+TEST(NatureDuJourDe, ExactTriplesOnly) {
+    struct Cas {
+        const char* Nom;
+        long double Lever, Coucher, Zenith;
+        NatureDuJour Attendue;
+    };
+    const long double unPeuPlus = std::nextafter(0.0L, 1.0L);
+    const Cas cas[] = {
+        {"polar day", 0.0L, 1.0L, 0.5L, NatureDuJour::JourPolaire},
+        {"polar night", 0.0L, 0.0L, 0.0L, NatureDuJour::NuitPolaire},
+        {"polar day, negative zero", -0.0L, 1.0L, 0.5L, NatureDuJour::JourPolaire},
+        {"polar night, negative zeros", -0.0L, -0.0L, -0.0L, NatureDuJour::NuitPolaire},
+        {"sunrise a hair after midnight", unPeuPlus, 1.0L, 0.5L, NatureDuJour::Ordinaire},
+        {"sunset a hair before midnight", 0.0L, std::nextafter(1.0L, 0.0L), 0.5L,
+         NatureDuJour::Ordinaire},
+        {"noon a hair after midnight", 0.0L, 0.0L, unPeuPlus, NatureDuJour::Ordinaire},
+        {"the polar day's values in another order", 0.0L, 0.5L, 1.0L, NatureDuJour::Ordinaire},
+        {"half a day", 0.25L, 0.75L, 0.5L, NatureDuJour::Ordinaire},
+        {"not a number", kNonDonne, 1.0L, 0.5L, NatureDuJour::Ordinaire},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(NatureDuJourDe(c.Lever, c.Coucher, c.Zenith), c.Attendue) << c.Nom;
+    // The calculator writes the same triples that the classification reads.
+    const Sorties jour = Calcule(Degres(80), Date(2024, 6, 21));
+    const Sorties nuit = Calcule(Degres(80), Date(2024, 12, 21));
+    EXPECT_EQ(NatureDuJourDe(jour.Lever, jour.Coucher, jour.Zenith), NatureDuJour::JourPolaire);
+    EXPECT_EQ(NatureDuJourDe(nuit.Lever, nuit.Coucher, nuit.Zenith), NatureDuJour::NuitPolaire);
 }
 
 // For every latitude and day: a sentinel triple, or sunrise before noon before
@@ -246,8 +282,9 @@ TEST(CalculSoleil, SweepOfLatitudesAndDaysGivesConsistentResults) {
         const long double latitude = Degres(i / 1000.0L);
         for (int jour = 0; jour < 366; ++jour) {
             const Sorties s = Calcule(latitude, debut + jour);
-            const bool jourPolaire = s.Lever == 0.0L && s.Coucher == 1.0L && s.Zenith == 0.5L;
-            const bool nuitPolaire = s.Lever == 0.0L && s.Coucher == 0.0L && s.Zenith == 0.0L;
+            const NatureDuJour nature = NatureDuJourDe(s.Lever, s.Coucher, s.Zenith);
+            const bool jourPolaire = nature == NatureDuJour::JourPolaire;
+            const bool nuitPolaire = nature == NatureDuJour::NuitPolaire;
             joursPolaires += jourPolaire;
             nuitsPolaires += nuitPolaire;
             if (!jourPolaire && !nuitPolaire) {

@@ -16,7 +16,6 @@
 #include <cmath>
 #include <map>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "app/ImageGraph.h"
@@ -425,7 +424,7 @@ TEST(CalculBoite, RealMessageBoxIsModalAndReturns) {
     bool modale = false;
     QTimer attente;
     attente.setInterval(10);
-    QObject::connect(&attente, &QTimer::timeout, [&] {
+    QObject::connect(&attente, &QTimer::timeout, &attente, [&] {
         auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!boite) return;
         attente.stop();

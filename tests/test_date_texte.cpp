@@ -56,7 +56,7 @@ TEST(TexteVersDate, ReadsDates) {
         {"two-digit year 99", "01/02/99", 1999, 2, 1},
         {"year 0 widens", "01/02/0", 2000, 2, 1},
         {"year 100 is kept", "01/02/100", 100, 2, 1},
-        {"first valid day", "01/01/0001", 2001, 1, 1},
+        {"year 0001 is the number 1, widened like 01", "01/01/0001", 2001, 1, 1},
         {"last valid day", "31/12/9999", 9999, 12, 31},
     };
     for (const CasLecture& c : cas) {
@@ -89,7 +89,7 @@ TEST(TexteVersDate, PatternDrivesThePositions) {
 TEST(TexteVersDate, ArbitraryBytesNeverCrash) {
     const std::string cas[] = {
         std::string(1 << 20, '9'),
-        std::string("\xff\xfe/\xc3(/\x80\x80\x80\x80", 11),
+        std::string("\xff\xfe/\xc3(/\x80\x80\x80\x80\0", 11),
         std::string("01\0/02/2011", 11),
         std::string(10, '\0'),
     };

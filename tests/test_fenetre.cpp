@@ -39,10 +39,10 @@ TEST(Fenetre, LayoutOfEveryControl) {
     };
     // Children are created, and so stacked, in the stored order.
     const QObjectList enfants = f.children();
-    int precedent = -1;
+    qsizetype precedent = -1;
     for (const Place& p : places) {
         EXPECT_EQ(p.Controle->geometry(), p.Rectangle) << p.Controle->metaObject()->className();
-        const int rang = enfants.indexOf(p.Controle);
+        const qsizetype rang = enfants.indexOf(p.Controle);
         EXPECT_GT(rang, precedent);
         precedent = rang;
     }

@@ -12,7 +12,6 @@
 #include <QWindow>
 #include <cmath>
 #include <memory>
-#include <numbers>
 #include <vector>
 
 #include "app/ImageGraph.h"
@@ -20,11 +19,10 @@
 #include "chart/Annee.h"
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
+#include "solar/Pi.h"
 
 namespace solmarin {
 namespace {
-
-constexpr long double kPi = std::numbers::pi_v<long double>;
 
 // Everything a move may change, and what it must leave alone.
 struct Etat {
@@ -207,7 +205,7 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
     };
     for (const Cas& c : cas) {
         Calcule("45", c.DatePlot);
-        ASSERT_EQ(f().An, c.DatePlot.right(4).toInt()) << c.Nom;
+        ASSERT_EQ(f().An, QStringView(c.DatePlot).right(4).toInt()) << c.Nom;
         const Etat avant = Releve();
         const TableAnnee annee = f().Annee;
 
@@ -223,7 +221,7 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
         EXPECT_NE(apres.DJ, avant.DJ) << c.Nom;
         EXPECT_EQ(apres.DateCalc, avant.DateCalc) << c.Nom;
         EXPECT_EQ(apres.An, avant.An) << c.Nom;
-        for (int i = 0; i < JoursAnnee; ++i) {
+        for (size_t i = 0; i < annee.size(); ++i) {
             ASSERT_EQ(f().Annee[i].Lever, annee[i].Lever) << c.Nom << ", day " << i;
             ASSERT_EQ(f().Annee[i].Coucher, annee[i].Coucher) << c.Nom << ", day " << i;
         }
@@ -236,7 +234,7 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
         const Etat calcule = Releve();
         ResultatsEgaux(apres, calcule, c.Nom);
         EXPECT_EQ(calcule.DateCalc, apres.NumJour) << c.Nom;
-        if (c.Date.endsWith(c.DatePlot.right(4))) {
+        if (c.Date.endsWith(QStringView(c.DatePlot).right(4))) {
             EXPECT_EQ(calcule.JourSel, c.JourSel) << c.Nom;
             EXPECT_TRUE(calcule.Image == apres.Image) << c.Nom << ": not the plot of the day";
         } else {
@@ -317,8 +315,8 @@ TEST_F(Selection, AfterARejectedDateTheNewLatitude) {
     Glisse({{193, 100}});  // 22 June
     EXPECT_EQ(f().edDat->text(), "22/06/2024");
     long double hauteur = 0, azimut = 0, lever = 0, coucher = 0, zenith = 0;
-    CalculSoleil(60.5L * kPi / 180.0L, 0, 0, 0, SerieDeDate(2024, 6, 22), hauteur, azimut, lever,
-                 coucher, zenith);
+    CalculSoleil(60.5L * kPi / 180.0L, 0, 0, 0, static_cast<double>(SerieDeDate(2024, 6, 22)),
+                 hauteur, azimut, lever, coucher, zenith);
     EXPECT_EQ(f().Hauteur, hauteur);
     EXPECT_EQ(f().Azimut, azimut);
     EXPECT_EQ(f().Lever, lever);
@@ -380,8 +378,9 @@ TEST_F(Selection, EraseStaysInsideThePlotArea) {
     for (const Cas& c : cas) {
         Calcule(c.Latitude, c.Date);
         ASSERT_EQ(f().JourSel, c.Jour);
-        ASSERT_EQ(LigneDuMoment(f().Annee[c.Jour].Lever), c.LigneLever);
-        ASSERT_EQ(LigneDuMoment(f().Annee[c.Jour].Coucher), c.LigneCoucher);
+        const JourSoleil& jour = f().Annee[static_cast<size_t>(c.Jour)];  // c.Jour >= 0
+        ASSERT_EQ(LigneDuMoment(jour.Lever), c.LigneLever);
+        ASSERT_EQ(LigneDuMoment(jour.Coucher), c.LigneCoucher);
         const QImage avant = f().Graph->Canevas().Image().copy();
 
         Glisse({{100, 100}});

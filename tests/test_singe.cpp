@@ -5,6 +5,38 @@
 // invariants checked after every action and after every calculation.
 // A failure names the seed, the action and the last actions; to replay a run:
 //   SOLMARIN_SINGE_SEED=<seed> SOLMARIN_SINGE_ACTIONS=<count> tests/test_singe
+//
+// Reading guide, in the order of the file:
+// - Settings (kGraineParDefaut...): the default seed and length, how often a
+//   fresh window opens, at which actions the real message box and the 1 MB
+//   text come.
+// - Small helpers: Environnement (the two variables above), Cite, Point,
+//   Touches and NomBouton (how the journal writes texts, points, modifiers and
+//   buttons), EstHeure and PositionAttendue (the expected shapes of a time
+//   text and of the slider's place), FiltreMessagesQt.
+// - Hasard: the seeded random source; every draw of the run goes through it,
+//   so one seed is one run on any machine.
+// - Releve: a snapshot of what the window shows and holds (texts, edDJ's
+//   place, the chart image, the state fields); Compteurs: what the run did.
+// - class Singe, then its methods in four sections marked by "----" lines:
+//   - the run: Lance (the loop: open a window every kActionsParFenetre
+//     actions, one action, Verifie after each), OuvreFenetre, UneAction (the
+//     table of action kinds and their odds);
+//   - texts: the texts typed into the fields, from plausible latitudes and
+//     dates to control characters and arbitrary bytes;
+//   - actions: typing, pasting, editing keys, clicks, the slider by value,
+//     keyboard and mouse, drags on the chart (GlisseGraphe), the 1 MB text,
+//     the real modal box (BoiteReelle);
+//   - checks: ApresCalcul runs once each calculation has ended and calls
+//     VerifieSucces or VerifieEchec (what a calculation must change, and what
+//     a refused one must leave alone); Verifie runs after every action and
+//     calls VerifieAffichage (result fields against the state) and
+//     VerifieImage (the chart pixel by pixel: the frame as start-up drew it,
+//     only the plot's three colours in the plot area, red only over the
+//     marked day's part of its column).
+// - The one TEST: runs the monkey, prints a summary line, and fails if a long
+//   run never reached one of the paths (calculations, each message, drags).
+// A broken invariant is recorded by Note (the first one only) and ends the run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -25,7 +57,6 @@
 #include <deque>
 #include <iostream>
 #include <memory>
-#include <numbers>
 #include <optional>
 #include <random>
 #include <string>
@@ -146,6 +177,9 @@ class Hasard {
     int64_t Entre(int64_t Min, int64_t Max) {
         return Min + static_cast<int64_t>(moteur_() % static_cast<uint64_t>(Max - Min + 1));
     }
+    // An index into a container of Taille elements (Taille > 0). Container
+    // sizes here are small, so the size converts to the draw's signed range.
+    int64_t Indice(size_t Taille) { return Entre(0, static_cast<int64_t>(Taille) - 1); }
     // True once in Sur draws.
     bool UnSur(int Sur) { return Entre(0, Sur - 1) == 0; }
     template <class T, size_t N>
@@ -641,7 +675,7 @@ int Singe::Coordonnee(int Taille, std::initializer_list<int> Bords) {
     static constexpr int kLoin[] = {-100000, -5000, -1000, -200, 1000, 5000, 100000};
     const int64_t tirage = hasard_.Entre(0, 19);
     if (tirage < 12) return static_cast<int>(hasard_.Entre(0, Taille - 1));
-    if (tirage < 17) return *(Bords.begin() + hasard_.Entre(0, Bords.size() - 1));
+    if (tirage < 17) return *(Bords.begin() + hasard_.Indice(Bords.size()));
     return hasard_.Parmi(kLoin);
 }
 
@@ -743,7 +777,7 @@ void Singe::GlisseGraphe() {
         }
     }
     while (!boutons.empty()) {
-        const size_t k = static_cast<size_t>(hasard_.Entre(0, boutons.size() - 1));
+        const size_t k = static_cast<size_t>(hasard_.Indice(boutons.size()));
         Souris(QTest::MouseRelease, boutons[k], mods, g, p);
         boutons.erase(boutons.begin() + static_cast<std::ptrdiff_t>(k));
     }
@@ -830,7 +864,7 @@ void Singe::BoiteReelle() {
     QPointer<QMessageBox> vue;
     QTimer minuterie;
     minuterie.setInterval(5);
-    QObject::connect(&minuterie, &QTimer::timeout, [&] {
+    QObject::connect(&minuterie, &QTimer::timeout, &minuterie, [&] {
         auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (boite == nullptr) return;
         if (boite != vue) {

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks the include rules between the libraries on every C++ file of the
+# tree (tracked, or new and not ignored):
+#   solar/  includes nothing from chart/ or app/, and no Qt header;
+#   chart/  includes nothing from app/, and no Qt Widgets header.
+# The build holds most of this by itself: each library's include path has
+# only its own folder and those of the libraries it links, and solar does not
+# link Qt. This step also catches what an include path cannot stop: a path
+# through ".." and a Qt header named through its module folder
+# (<QtWidgets/QWidget>), which the common Qt include folder resolves.
+set -uo pipefail
+cd "$(dirname "$0")/.." || exit 2
+
+qt=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null) || qt=
+if [[ -z "$qt" || ! -d "$qt/QtCore" ]]; then
+  echo "check-layers: Qt's headers not found (qmake6 -query QT_INSTALL_HEADERS)" >&2
+  exit 2
+fi
+
+# est_qt HEADER [MODULE_GLOB]: whether HEADER is one of Qt's, optionally of a
+# module whose folder matches MODULE_GLOB (QtWidgets, QtOpenGLWidgets...).
+est_qt() {
+  local entete=$1 modules=${2:-Qt*} d
+  [[ "$entete" == $modules/* ]] && return 0
+  for d in "$qt"/$modules; do
+    [[ -d "$d" && -e "$d/$entete" ]] && return 0
+  done
+  return 1
+}
+
+echecs=0
+viole() {
+  echo "$1:$2: #include $3: $4" >&2
+  echecs=$((echecs + 1))
+}
+
+while IFS= read -r fichier; do
+  case "$fichier" in
+    solar/*) couche=solar ;;
+    chart/*) couche=chart ;;
+    *) continue ;;
+  esac
+  while IFS=: read -r ligne texte; do
+    [[ "$texte" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*[\<\"]([^\>\"]+)[\>\"] ]] || continue
+    entete=${BASH_REMATCH[1]}
+    if [[ "$entete" == *..* ]]; then
+      viole "$fichier" "$ligne" "$entete" "$couche/ reaches other folders only through its include path"
+    elif [[ "$entete" =~ (^|/)app/ ]]; then
+      viole "$fichier" "$ligne" "$entete" "$couche/ may not use app/"
+    elif [[ $couche == solar && "$entete" =~ (^|/)chart/ ]]; then
+      viole "$fichier" "$ligne" "$entete" "solar/ may not use chart/"
+    elif [[ $couche == solar ]] && est_qt "$entete"; then
+      viole "$fichier" "$ligne" "$entete" "solar/ is plain C++, without Qt"
+    elif [[ $couche == chart ]] && est_qt "$entete" 'Qt*Widgets'; then
+      viole "$fichier" "$ligne" "$entete" "chart/ may use Qt Gui, not Qt Widgets"
+    fi
+  done < <(grep -n '#[[:space:]]*include' "$fichier")
+done < <(scripts/cpp-files.sh)
+
+if ((echecs)); then
+  echo "check-layers: $echecs include(s) break the layering" >&2
+  exit 1
+fi
+echo "check-layers: solar/ and chart/ include only what their layer allows"
