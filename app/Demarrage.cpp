@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QSocketNotifier>
 #include <QString>
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,7 +26,10 @@ struct MessageRetenu {
     std::string Categorie;
     QString Texte;
 };
-std::vector<MessageRetenu> retenus;
+std::vector<MessageRetenu>& Retenus() {
+    static std::vector<MessageRetenu> liste;
+    return liste;
+}
 QtMessageHandler gestionnairePrecedent = nullptr;
 
 QString ValeurVariable(const char* Nom) {
@@ -34,17 +39,22 @@ QString ValeurVariable(const char* Nom) {
                : QStringLiteral("%1 non définie").arg(QLatin1String(Nom));
 }
 
-// The line for no display, made before the attempt so that the alarm
-// handler below only has to write it.
-QByteArray ligneSansAffichage;
+// The line for no display, made before the attempt and kept in a plain
+// buffer, so that the handlers below only have to write it.
+std::array<char, 4096> ligneSansAffichage{};
+size_t longueurSansAffichage = 0;
+
+void EcritLigneSansAffichage() {
+    [[maybe_unused]] const ssize_t ecrit =
+        write(STDERR_FILENO, ligneSansAffichage.data(), longueurSansAffichage);
+}
 
 // A display server that accepts the connection and never answers would hold
 // Qt's start-up forever; after this many seconds the attempt counts as failed.
 constexpr unsigned DelaiOuverture = 10;
 
 extern "C" void OuvertureTropLongue(int) {
-    [[maybe_unused]] const ssize_t ecrit = write(STDERR_FILENO, ligneSansAffichage.constData(),
-                                                 static_cast<size_t>(ligneSansAffichage.size()));
+    EcritLigneSansAffichage();
     _exit(1);
 }
 
@@ -52,12 +62,11 @@ extern "C" void OuvertureTropLongue(int) {
 // aborts; the program ends here instead, with its own line and status 1.
 void PendantOuverture(QtMsgType Type, const QMessageLogContext& Contexte, const QString& Texte) {
     if (Type == QtFatalMsg) {
-        std::fwrite(ligneSansAffichage.constData(), 1,
-                    static_cast<size_t>(ligneSansAffichage.size()), stderr);
         std::fflush(stderr);
+        EcritLigneSansAffichage();
         std::_Exit(1);
     }
-    retenus.push_back({Type, Contexte.category ? Contexte.category : "", Texte});
+    Retenus().push_back({Type, Contexte.category ? Contexte.category : "", Texte});
 }
 
 // Both ends of the pipe from the signal handler to the event loop.
@@ -85,7 +94,9 @@ QByteArray MessageSansAffichage() {
 }
 
 std::unique_ptr<QApplication> OuvreApplication(int& argc, char** argv) {
-    ligneSansAffichage = MessageSansAffichage();
+    const QByteArray ligne = MessageSansAffichage();
+    longueurSansAffichage = std::min(ligneSansAffichage.size(), static_cast<size_t>(ligne.size()));
+    std::memcpy(ligneSansAffichage.data(), ligne.constData(), longueurSansAffichage);
     struct sigaction alarme {};
     struct sigaction alarmePrecedente {};
     alarme.sa_handler = OuvertureTropLongue;
@@ -97,14 +108,14 @@ std::unique_ptr<QApplication> OuvreApplication(int& argc, char** argv) {
     qInstallMessageHandler(gestionnairePrecedent);
     alarm(0);
     sigaction(SIGALRM, &alarmePrecedente, nullptr);
-    for (const MessageRetenu& m : retenus) {
+    for (const MessageRetenu& m : Retenus()) {
         const QMessageLogContext contexte(nullptr, 0, nullptr, m.Categorie.c_str());
         if (gestionnairePrecedent != nullptr)
             gestionnairePrecedent(m.Type, contexte, m.Texte);
         else
             std::fprintf(stderr, "%s\n", qPrintable(m.Texte));
     }
-    retenus.clear();
+    Retenus().clear();
     return application;
 }
 

@@ -169,12 +169,12 @@ TEST_F(Annonces, ChartDescriptionFollowsThePlotAndTheSelection) {
     const QString an45 = i->text(QAccessible::Description);
     EXPECT_TRUE(an45.startsWith("Année 2024 à la latitude 45° nord. ")) << an45.toStdString();
     // At 45° N the longest day is about 21 June and the shortest about 21 December.
-    EXPECT_TRUE(an45.contains(
-        QRegularExpression("Jour le plus long : 2[012]/06/2024, 15:3\\d:\\d\\d de jour\\.")))
-        << an45.toStdString();
-    EXPECT_TRUE(an45.contains(
-        QRegularExpression("Jour le plus court : 2[012]/12/2024, 08:4\\d:\\d\\d de jour\\.")))
-        << an45.toStdString();
+    static const QRegularExpression plusLong(
+        "Jour le plus long : 2[012]/06/2024, 15:3\\d:\\d\\d de jour\\.");
+    static const QRegularExpression plusCourt(
+        "Jour le plus court : 2[012]/12/2024, 08:4\\d:\\d\\d de jour\\.");
+    EXPECT_TRUE(an45.contains(plusLong)) << an45.toStdString();
+    EXPECT_TRUE(an45.contains(plusCourt)) << an45.toStdString();
     EXPECT_TRUE(
         an45.contains("Jour choisi, marqué en rouge : 21/06/2024 : Lever 04:12:50, "
                       "Zénith 12:01:26, Coucher 19:50:01, Durée du jour 15:37:10."))
@@ -192,13 +192,12 @@ TEST_F(Annonces, ChartDescriptionFollowsThePlotAndTheSelection) {
     Calcule("80", "21/06/2024");
     const QString an80 = i->text(QAccessible::Description);
     EXPECT_TRUE(an80.startsWith("Année 2024 à la latitude 80° nord. ")) << an80.toStdString();
-    EXPECT_TRUE(
-        an80.contains(QRegularExpression("Jour permanent du \\d\\d/04/2024 au \\d\\d/08/2024\\.")))
-        << an80.toStdString();
-    EXPECT_TRUE(
-        an80.contains(QRegularExpression("Nuit permanente du 01/01/2024 au \\d\\d/02/2024 "
-                                         "et du \\d\\d/10/2024 au 31/12/2024\\.")))
-        << an80.toStdString();
+    static const QRegularExpression jourPermanent(
+        "Jour permanent du \\d\\d/04/2024 au \\d\\d/08/2024\\.");
+    static const QRegularExpression nuitPermanente(
+        "Nuit permanente du 01/01/2024 au \\d\\d/02/2024 et du \\d\\d/10/2024 au 31/12/2024\\.");
+    EXPECT_TRUE(an80.contains(jourPermanent)) << an80.toStdString();
+    EXPECT_TRUE(an80.contains(nuitPermanente)) << an80.toStdString();
     EXPECT_FALSE(an80.contains("plus long"));
     EXPECT_FALSE(an80.contains("plus court"));
     EXPECT_TRUE(an80.contains("Jour choisi, marqué en rouge : 21/06/2024 : Jour permanent."));

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <QWindow>
@@ -153,14 +154,13 @@ TEST_F(Clavier, EnterAndSpacePressCalculer) {
 TEST_F(Clavier, EnterInTheResultFieldsDoesNothing) {
     f().edLat->setText("45.5");
     f().edDat->setText("21/06/2024");
-    int clics = 0;
-    QObject::connect(f().Calculer, &QPushButton::clicked, [&] { ++clics; });
+    const QSignalSpy clics(f().Calculer, &QPushButton::clicked);
     for (QLineEdit* e : {f().edDJ, f().edLS, f().edZS, f().edCS}) {
         e->setFocus();
         QTest::keyClick(e, Qt::Key_Return);
         QTest::keyClick(e, Qt::Key_Enter, Qt::KeypadModifier);
     }
-    EXPECT_EQ(clics, 0);
+    EXPECT_EQ(clics.count(), 0);
     EXPECT_EQ(f().An, 0);
     EXPECT_TRUE(f().edLS->text().isEmpty());
 }

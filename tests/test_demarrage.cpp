@@ -50,7 +50,7 @@ TEST(Signaux, DismissAnOpenMessageBox) {
     std::signal(SIGTERM, SIG_DFL);
     const FermetureSurSignal fermeture(f);
     bool boiteVue = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, &f, [&] {
         boiteVue = QApplication::activeModalWidget() != nullptr;
         std::raise(SIGTERM);
     });

@@ -191,7 +191,7 @@ TEST_F(Palette, ChartKeepsItsOwnColours) {
 TEST_F(Palette, MessageBoxIsReadable) {
     Mesure texte, bouton;
     bool vue = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, qApp, [&] {
         auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (boite == nullptr) return;
         vue = true;
