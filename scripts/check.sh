@@ -133,7 +133,7 @@ x11() {
 
 # The window tests that run it under other fonts, palettes and scales.
 bureaux() {
-  (cd "$BUILD" && ctest --output-on-failure -R '^app_(polices|palette_|echelle_|demarrage)')
+  (cd "$BUILD" && ctest --output-on-failure -L '^(polices|palette|echelle|demarrage)$')
 }
 
 accessibilite() {
