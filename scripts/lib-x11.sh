@@ -1,7 +1,8 @@
 # shellcheck shell=bash
 # Shared by the scripts that run the program on a private Xvfb display.
 # Source it after setting TITRE (the window's title) and tmp (a scratch
-# directory that the caller removes); it defines:
+# directory); on exit it kills the program whose pid is in prog_pid and the X
+# server, and removes tmp. It defines:
 #   demarre_xvfb SCREEN     starts Xvfb with one screen (e.g. 1024x768x24), exports
 #                           DISPLAY; the caller kills $xvfb_pid when done;
 #   fenetre_visible         id of the viewable top-level window titled $TITRE;
@@ -10,7 +11,19 @@
 
 ATTENTE_FENETRE=${ATTENTE_FENETRE:-30} # seconds for the window to appear
 xvfb_pid=
+prog_pid=${prog_pid:-}
 : "${tmp:?set tmp before sourcing lib-x11.sh}"
+
+# shellcheck disable=SC2317 # called by the trap
+nettoie_x11() {
+  if [[ -n "$prog_pid" ]]; then kill -KILL "$prog_pid" 2>/dev/null || true; fi
+  if [[ -n "$xvfb_pid" ]]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
+  rm -rf "$tmp"
+}
+trap nettoie_x11 EXIT
 
 demarre_xvfb() {
   local ecran=$1

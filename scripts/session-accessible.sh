@@ -47,29 +47,14 @@ for outil in Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-lau
 done
 
 tmp=$(mktemp -d)
-xvfb_pid=
-nettoie() {
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$tmp"
-}
-trap nettoie EXIT
-
-# Xvfb picks a free display itself and writes its number to fd 3 once ready.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-xvfb_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [[ -s "$tmp/display" ]] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; exit 1; }
-  sleep 0.1
-done
-[[ -s "$tmp/display" ]] || { echo "session-accessible: Xvfb did not start" >&2; exit 1; }
+TITRE=Solmarin
+# shellcheck source=scripts/lib-x11.sh
+. scripts/lib-x11.sh
+demarre_xvfb 1024x768x24 || exit 1
 mkdir -m 700 "$tmp/run" "$tmp/home"
 
 # The daemon's complaint that it may not raise its file limit is noise here.
-DISPLAY=":$(head -n1 "$tmp/display")" XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
+XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
   dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "$@" \
   2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' \
     -e '^X connection to .* broken' >&2)

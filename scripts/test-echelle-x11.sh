@@ -22,17 +22,6 @@ for outil in xdotool import; do
 done
 
 tmp=$(mktemp -d)
-prog_pid=
-# shellcheck disable=SC2317 # called by the trap
-nettoie() {
-  if [[ -n "$prog_pid" ]]; then kill -KILL "$prog_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$tmp"
-}
-trap nettoie EXIT
 # shellcheck source=scripts/lib-x11.sh
 . scripts/lib-x11.sh
 demarre_xvfb 1920x1080x24 || exit 1

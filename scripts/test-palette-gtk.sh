@@ -15,15 +15,6 @@ TEST="$BUILD/tests/test_app_palette"
   { echo "test-palette-gtk: Qt's gtk3 platform theme is not installed" >&2; exit 2; }
 
 tmp=$(mktemp -d)
-# shellcheck disable=SC2317 # called by the trap
-nettoie() {
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$tmp"
-}
-trap nettoie EXIT
 # shellcheck source=scripts/lib-x11.sh
 . scripts/lib-x11.sh
 demarre_xvfb 1280x1024x24 || exit 1

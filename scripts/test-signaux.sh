@@ -14,17 +14,6 @@ ATTENTE_FIN=2
 [[ -x "$PROGRAMME" ]] || { echo "test-signaux: $PROGRAMME is missing; build it first" >&2; exit 2; }
 
 tmp=$(mktemp -d)
-prog_pid=
-# shellcheck disable=SC2317 # called by the trap
-nettoie() {
-  if [[ -n "$prog_pid" ]]; then kill -KILL "$prog_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-  fi
-  rm -rf "$tmp"
-}
-trap nettoie EXIT
 # The program keeps a signal that it was started with ignored (nohup, or a
 # background job of a shell without job control), so it is started with the
 # three signals back to their default handling, whatever this script got.

@@ -16,6 +16,9 @@ ATTENTE=30
 command -v weston >/dev/null || { echo "test-wayland: weston is not installed" >&2; exit 2; }
 
 tmp=$(mktemp -d)
+# Its own clean-up below replaces the one lib-x11.sh installs: no Xvfb here.
+# shellcheck source=scripts/lib-x11.sh
+. scripts/lib-x11.sh # attend_fin
 weston_pid=
 prog_pid=
 # shellcheck disable=SC2317 # called by the trap
@@ -28,8 +31,6 @@ nettoie() {
   rm -rf "$tmp"
 }
 trap nettoie EXIT
-# shellcheck source=scripts/lib-x11.sh
-. scripts/lib-x11.sh # attend_fin
 
 mkdir -m 700 "$tmp/run"
 export XDG_RUNTIME_DIR="$tmp/run"

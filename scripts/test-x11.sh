@@ -21,14 +21,6 @@ for f in "$PROGRAMME" "$FERME"; do
 done
 
 tmp=$(mktemp -d)
-prog_pid=
-nettoie() {
-  [[ -n "$prog_pid" ]] && kill -KILL "$prog_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$tmp"
-}
-trap nettoie EXIT
-
 # shellcheck source=scripts/lib-x11.sh
 . scripts/lib-x11.sh
 demarre_xvfb 1024x768x24 || exit 1
