@@ -49,18 +49,10 @@ QString Heure(long double Fraction) {
     return QString::fromStdString(TexteHeure(Fraction));
 }
 
-enum class Sorte { Ordinaire, JourPolaire, NuitPolaire };
-
-Sorte SorteDuJour(const JourSoleil& Jour) {
-    if (Jour.Lever == 0 && Jour.Coucher == 1) return Sorte::JourPolaire;
-    if (Jour.Lever == 0 && Jour.Coucher == 0) return Sorte::NuitPolaire;
-    return Sorte::Ordinaire;
-}
-
 // "du 12/05/2024 au 01/08/2024 et du ..." for the runs of days of kind Quoi;
 // empty when there is none.
-QString Periodes(const TableAnnee& Annee, int Jours, int64_t Premier, Sorte Quoi) {
-    const auto est = [&](int i) { return SorteDuJour(Annee[static_cast<size_t>(i)]) == Quoi; };
+QString Periodes(const TableAnnee& Annee, int Jours, int64_t Premier, NatureDuJour Quoi) {
+    const auto est = [&](int i) { return NatureDuJourDe(Annee[static_cast<size_t>(i)]) == Quoi; };
     QStringList periodes;
     for (int i = 0; i < Jours;) {
         if (!est(i)) {
@@ -136,12 +128,12 @@ QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double 
         return Annee[static_cast<size_t>(i)].Coucher - Annee[static_cast<size_t>(i)].Lever;
     };
     for (int i = 0; i < jours; ++i) {
-        if (SorteDuJour(Annee[static_cast<size_t>(i)]) != Sorte::Ordinaire) continue;
+        if (NatureDuJourDe(Annee[static_cast<size_t>(i)]) != NatureDuJour::Ordinaire) continue;
         if (plusLong < 0 || duree(i) > duree(plusLong)) plusLong = i;
         if (plusCourt < 0 || duree(i) < duree(plusCourt)) plusCourt = i;
     }
-    const QString jourPolaire = Periodes(Annee, jours, premier, Sorte::JourPolaire);
-    const QString nuitPolaire = Periodes(Annee, jours, premier, Sorte::NuitPolaire);
+    const QString jourPolaire = Periodes(Annee, jours, premier, NatureDuJour::JourPolaire);
+    const QString nuitPolaire = Periodes(Annee, jours, premier, NatureDuJour::NuitPolaire);
 
     QStringList phrases;
     phrases

@@ -43,6 +43,15 @@ const std::vector<JourPrecalcule>& JoursDeLAnnee() {
 
 }  // namespace
 
+NatureDuJour NatureDuJourDe(const JourSoleil& Jour) {
+    const auto est = [&Jour](const TriplePolaire& Triple) {
+        return Jour.Lever == Triple.Lever && Jour.Coucher == Triple.Coucher;
+    };
+    if (est(TripleJourPolaire)) return NatureDuJour::JourPolaire;
+    if (est(TripleNuitPolaire)) return NatureDuJour::NuitPolaire;
+    return NatureDuJour::Ordinaire;
+}
+
 void CalculeAnnee(long double Latitude, TableAnnee& Annee, long double& Hauteur,
                   long double& Azimut, long double& Zenith) {
     // The latitude's sine, cosine and tangent are the same on every day.

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "chart/Toile.h"
+#include "solar/CalculSoleil.h"
 
 namespace solmarin {
 
@@ -16,6 +17,10 @@ struct JourSoleil {
     long double Lever = 0;
     long double Coucher = 0;
 };
+
+// The kind of a table day, from the sunrise and sunset of the calculator's
+// polar triples (the table keeps no noon).
+NatureDuJour NatureDuJourDe(const JourSoleil& Jour);
 
 // Entry i is the day i days after 1 January. Entry 365 is 31 December of a
 // leap year, or 1 January of the next year; its column (x 385) lies just
