@@ -3,10 +3,10 @@
 #include <QAccessible>
 #include <QStringList>
 #include <cmath>
-#include <numbers>
 
 #include "solar/Calendrier.h"
 #include "solar/DateTexte.h"
+#include "solar/Pi.h"
 #include "solar/TexteHeure.h"
 
 namespace solmarin {
@@ -119,7 +119,7 @@ QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double 
                               const QString& JourChoisi) {
     const int64_t premier = SerieDeDate(An, 1, 1);
     const int jours = static_cast<int>(SerieDeDate(An, 12, 31) - premier) + 1;
-    const long double degres = Latitude * 180.0L / std::numbers::pi_v<long double>;
+    const long double degres = Latitude * 180.0L / kPi;
 
     // The longest and the shortest of the days that have both a sunrise and
     // a sunset; the first of equal days is named.
