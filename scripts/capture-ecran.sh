@@ -23,7 +23,8 @@ Xvfb -displayfd 3 -screen 0 800x640x24 -nolisten tcp 3>"$fd" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill "$app" "$xvfb" 2>/dev/null; rm -f "$fd" "$fd.xwd"' EXIT
 for _ in $(seq 50); do [[ -s "$fd" ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$fd")
+DISPLAY=:$(cat "$fd")
+export DISPLAY
 
 QT_QPA_PLATFORM=xcb LC_ALL=fr_FR.UTF-8 "$PROGRAM" >/dev/null 2>&1 &
 app=$!

@@ -64,16 +64,20 @@ file -b "$racine/usr/bin/solmarin" | grep -q 'ELF.*, stripped' ||
 ((echec)) || ok "contents: ${#attendus[@]} files in place, icons at 7 sizes, program stripped"
 
 # Validators: exit status 0 and no line that is an error, a warning or a hint.
-sortie=$(desktop-file-validate "$racine/usr/share/applications/$ID.desktop" 2>&1) &&
-  ! grep -Eq '(error|warning|hint):' <<<"$sortie" &&
-  ok "desktop-file-validate: no error, no warning, no hint" ||
+if sortie=$(desktop-file-validate "$racine/usr/share/applications/$ID.desktop" 2>&1) &&
+  ! grep -Eq '(error|warning|hint):' <<<"$sortie"; then
+  ok "desktop-file-validate: no error, no warning, no hint"
+else
   ko "desktop-file-validate:"$'\n'"$sortie"
+fi
 for commande in "validate --no-net $racine/usr/share/metainfo/$ID.metainfo.xml" \
   "validate-tree --no-net $racine"; do
   # shellcheck disable=SC2086 # the command's words are meant to be split
-  sortie=$(appstreamcli $commande 2>&1) && ! grep -Eq '^[EW]: ' <<<"$sortie" &&
-    ok "appstreamcli ${commande%% *}: no error, no warning" ||
+  if sortie=$(appstreamcli $commande 2>&1) && ! grep -Eq '^[EW]: ' <<<"$sortie"; then
+    ok "appstreamcli ${commande%% *}: no error, no warning"
+  else
     ko "appstreamcli ${commande%% *}:"$'\n'"$sortie"
+  fi
 done
 
 # Every dependency dpkg-shlibdeps wrote must be a package installed here, at
