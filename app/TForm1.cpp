@@ -393,15 +393,10 @@ bool TForm1::GraphKeyDown(int Touche, Qt::KeyboardModifiers Touches) {
             cible = dernier;
             break;
         case Qt::Key_PageUp:
-        case Qt::Key_PageDown: {
-            if (An == 0) return true;
-            const DateCivile d = DateDeSerie(premier + JourSel);
-            const int64_t mois = d.An * 12 + (d.Mois - 1) + (Touche == Qt::Key_PageUp ? -1 : 1);
-            const int64_t an = mois / 12;  // never negative: the year is 1 at least
-            const int m = static_cast<int>(mois % 12) + 1;
-            cible = SerieDeDate(an, m, std::min(d.Jour, JoursDuMois(an, m))) - premier;
+        case Qt::Key_PageDown:
+            cible =
+                MemeJourAutreMois(premier + JourSel, Touche == Qt::Key_PageUp ? -1 : 1) - premier;
             break;
-        }
         default:
             return false;
     }

@@ -58,4 +58,14 @@ int64_t SerieDuPremierJanvier(int64_t Serie) {
     return SerieDeDate(DateDeSerie(Serie).An, 1, 1);
 }
 
+int64_t MemeJourAutreMois(int64_t Serie, int64_t Mois) {
+    const DateCivile d = DateDeSerie(Serie);
+    // Months counted from January of year 0, split back with the floor so that
+    // years before 1 stay on the same calendar.
+    const int64_t mois = d.An * 12 + (d.Mois - 1) + Mois;
+    const int64_t an = DivPlancher(mois, 12);
+    const int m = static_cast<int>(mois - an * 12) + 1;
+    return SerieDeDate(an, m, d.Jour < JoursDuMois(an, m) ? d.Jour : JoursDuMois(an, m));
+}
+
 }  // namespace solmarin

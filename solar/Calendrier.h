@@ -37,4 +37,9 @@ inline constexpr double SerieMaxCalendrier = 1e12;
 // Serial of 1 January of the year in which the day serial falls.
 int64_t SerieDuPremierJanvier(int64_t Serie);
 
+// Serial of the same day of the month Mois months later (earlier when
+// negative), or of that month's last day when it is shorter: one month after
+// 31 January is 28 or 29 February.
+int64_t MemeJourAutreMois(int64_t Serie, int64_t Mois);
+
 }  // namespace solmarin

@@ -68,5 +68,36 @@ TEST(Calendrier, FirstOfJanuary) {
     EXPECT_EQ(SerieDuPremierJanvier(SerieDeDate(1850, 6, 21)), SerieDeDate(1850, 1, 1));
 }
 
+struct ChangementDeMois {
+    const char* Nom;
+    DateCivile Depart;
+    int64_t Mois;
+    DateCivile Arrivee;
+};
+
+constexpr ChangementDeMois kChangementsDeMois[] = {
+    {"next month, same day", {2024, 6, 21}, 1, {2024, 7, 21}},
+    {"previous month, same day", {2024, 6, 21}, -1, {2024, 5, 21}},
+    {"31 January to a leap February", {2024, 1, 31}, 1, {2024, 2, 29}},
+    {"31 January to a common February", {2023, 1, 31}, 1, {2023, 2, 28}},
+    {"31 March back to a leap February", {2024, 3, 31}, -1, {2024, 2, 29}},
+    {"31 May back to April's 30", {2024, 5, 31}, -1, {2024, 4, 30}},
+    {"December to January of the next year", {2024, 12, 15}, 1, {2025, 1, 15}},
+    {"January to December of the year before", {2024, 1, 15}, -1, {2023, 12, 15}},
+    {"a whole year on", {2023, 3, 31}, 12, {2024, 3, 31}},
+    {"January of year 1 back across year 0", {1, 1, 31}, -1, {0, 12, 31}},
+    {"no shift", {2024, 2, 29}, 0, {2024, 2, 29}},
+};
+
+TEST(Calendrier, SameDayOfAnotherMonth) {
+    for (const ChangementDeMois& c : kChangementsDeMois) {
+        const int64_t depart = SerieDeDate(c.Depart.An, c.Depart.Mois, c.Depart.Jour);
+        const DateCivile d = DateDeSerie(MemeJourAutreMois(depart, c.Mois));
+        EXPECT_EQ(d.An, c.Arrivee.An) << c.Nom;
+        EXPECT_EQ(d.Mois, c.Arrivee.Mois) << c.Nom;
+        EXPECT_EQ(d.Jour, c.Arrivee.Jour) << c.Nom;
+    }
+}
+
 }  // namespace
 }  // namespace solmarin
