@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "chart/ResumeAnnee.h"
 #include "solar/Calendrier.h"
 #include "solar/DateTexte.h"
 #include "solar/Pi.h"
@@ -49,25 +50,14 @@ QString Heure(long double Fraction) {
     return QString::fromStdString(TexteHeure(Fraction));
 }
 
-// "du 12/05/2024 au 01/08/2024 et du ..." for the runs of days of kind Quoi;
+// "du 12/05/2024 au 01/08/2024 et du ..." for runs of days from Premier;
 // empty when there is none.
-QString Periodes(const TableAnnee& Annee, int Jours, int64_t Premier, NatureDuJour Quoi) {
-    const auto est = [&](int i) { return NatureDuJourDe(Annee[static_cast<size_t>(i)]) == Quoi; };
+QString Periodes(const std::vector<Periode>& Liste, int64_t Premier) {
     QStringList periodes;
-    for (int i = 0; i < Jours;) {
-        if (!est(i)) {
-            ++i;
-            continue;
-        }
-        int fin = i;
-        while (fin + 1 < Jours && est(fin + 1))
-            ++fin;
-        periodes
-            << (i == fin
-                    ? QStringLiteral("le %1").arg(Date(Premier + i))
-                    : QStringLiteral("du %1 au %2").arg(Date(Premier + i), Date(Premier + fin)));
-        i = fin + 1;
-    }
+    for (const Periode& p : Liste)
+        periodes << (p.Debut == p.Fin ? QStringLiteral("le %1").arg(Date(Premier + p.Debut))
+                                      : QStringLiteral("du %1 au %2")
+                                            .arg(Date(Premier + p.Debut), Date(Premier + p.Fin)));
     return periodes.join(QStringLiteral(" et "));
 }
 
@@ -121,33 +111,23 @@ QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double 
     const int jours = static_cast<int>(SerieDeDate(An, 12, 31) - premier) + 1;
     const long double degres = Latitude * 180.0L / kPi;
 
-    // The longest and the shortest of the days that have both a sunrise and
-    // a sunset; the first of equal days is named.
-    int plusLong = -1, plusCourt = -1;
-    const auto duree = [&](int i) {
-        return Annee[static_cast<size_t>(i)].Coucher - Annee[static_cast<size_t>(i)].Lever;
-    };
-    for (int i = 0; i < jours; ++i) {
-        if (NatureDuJourDe(Annee[static_cast<size_t>(i)]) != NatureDuJour::Ordinaire) continue;
-        if (plusLong < 0 || duree(i) > duree(plusLong)) plusLong = i;
-        if (plusCourt < 0 || duree(i) < duree(plusCourt)) plusCourt = i;
-    }
-    const QString jourPolaire = Periodes(Annee, jours, premier, NatureDuJour::JourPolaire);
-    const QString nuitPolaire = Periodes(Annee, jours, premier, NatureDuJour::NuitPolaire);
+    const ResumeAnnee resume = ResumeDeLAnnee(Annee, jours);
+    const QString jourPolaire = Periodes(resume.JoursPolaires, premier);
+    const QString nuitPolaire = Periodes(resume.NuitsPolaires, premier);
 
     QStringList phrases;
     phrases
         << QStringLiteral("Année %1 à la latitude %2.").arg(An).arg(TexteLatitudeParlee(degres));
     if (!jourPolaire.isEmpty())
         phrases << QStringLiteral("Jour permanent %1.").arg(jourPolaire);
-    else if (plusLong >= 0)
+    else if (resume.PlusLong >= 0)
         phrases << QStringLiteral("Jour le plus long : %1, %2 de jour.")
-                       .arg(Date(premier + plusLong), Heure(duree(plusLong)));
+                       .arg(Date(premier + resume.PlusLong), Heure(resume.DureePlusLong));
     if (!nuitPolaire.isEmpty())
         phrases << QStringLiteral("Nuit permanente %1.").arg(nuitPolaire);
-    else if (plusCourt >= 0)
+    else if (resume.PlusCourt >= 0)
         phrases << QStringLiteral("Jour le plus court : %1, %2 de jour.")
-                       .arg(Date(premier + plusCourt), Heure(duree(plusCourt)));
+                       .arg(Date(premier + resume.PlusCourt), Heure(resume.DureePlusCourt));
     phrases << QStringLiteral("Jour choisi, marqué en rouge : %1.").arg(JourChoisi);
     phrases << Clavier();
     return phrases.join(u' ');

@@ -1,0 +1,49 @@
+#include "chart/ResumeAnnee.h"
+
+#include <algorithm>
+
+namespace solmarin {
+
+namespace {
+
+// The runs of days of kind Quoi among the first Jours entries.
+std::vector<Periode> Periodes(const TableAnnee& Annee, int Jours, NatureDuJour Quoi) {
+    const auto est = [&](int i) { return NatureDuJourDe(Annee[static_cast<size_t>(i)]) == Quoi; };
+    std::vector<Periode> periodes;
+    for (int i = 0; i < Jours;) {
+        if (!est(i)) {
+            ++i;
+            continue;
+        }
+        int fin = i;
+        while (fin + 1 < Jours && est(fin + 1))
+            ++fin;
+        periodes.push_back({i, fin});
+        i = fin + 1;
+    }
+    return periodes;
+}
+
+}  // namespace
+
+ResumeAnnee ResumeDeLAnnee(const TableAnnee& Annee, int Jours) {
+    Jours = std::clamp(Jours, 0, JoursAnnee);
+    ResumeAnnee resume;
+    const auto duree = [&](int i) {
+        return Annee[static_cast<size_t>(i)].Coucher - Annee[static_cast<size_t>(i)].Lever;
+    };
+    for (int i = 0; i < Jours; ++i) {
+        if (NatureDuJourDe(Annee[static_cast<size_t>(i)]) != NatureDuJour::Ordinaire) continue;
+        if (resume.PlusLong < 0 || duree(i) > duree(resume.PlusLong)) resume.PlusLong = i;
+        if (resume.PlusCourt < 0 || duree(i) < duree(resume.PlusCourt)) resume.PlusCourt = i;
+    }
+    if (resume.PlusLong >= 0) {
+        resume.DureePlusLong = duree(resume.PlusLong);
+        resume.DureePlusCourt = duree(resume.PlusCourt);
+    }
+    resume.JoursPolaires = Periodes(Annee, Jours, NatureDuJour::JourPolaire);
+    resume.NuitsPolaires = Periodes(Annee, Jours, NatureDuJour::NuitPolaire);
+    return resume;
+}
+
+}  // namespace solmarin
