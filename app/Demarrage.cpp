@@ -20,18 +20,6 @@ namespace solmarin {
 
 namespace {
 
-// Qt's messages while the application object is being created.
-struct MessageRetenu {
-    QtMsgType Type;
-    std::string Categorie;
-    QString Texte;
-};
-std::vector<MessageRetenu>& Retenus() {
-    static std::vector<MessageRetenu> liste;
-    return liste;
-}
-QtMessageHandler gestionnairePrecedent = nullptr;
-
 QString ValeurVariable(const char* Nom) {
     const QByteArray valeur = qgetenv(Nom);
     return qEnvironmentVariableIsSet(Nom)
@@ -39,48 +27,88 @@ QString ValeurVariable(const char* Nom) {
                : QStringLiteral("%1 non définie").arg(QLatin1String(Nom));
 }
 
-// The line for no display, made before the attempt and kept in a plain
-// buffer, so that the handlers below only have to write it.
-std::array<char, 4096> ligneSansAffichage{};
-size_t longueurSansAffichage = 0;
-
-void EcritLigneSansAffichage() {
-    [[maybe_unused]] const ssize_t ecrit =
-        write(STDERR_FILENO, ligneSansAffichage.data(), longueurSansAffichage);
-}
-
 // A display server that accepts the connection and never answers would hold
 // Qt's start-up forever; after this many seconds the attempt counts as failed.
 constexpr unsigned DelaiOuverture = 10;
 
-extern "C" void OuvertureTropLongue(int) {
-    EcritLigneSansAffichage();
-    _exit(1);
-}
-
-// Qt reports a platform it cannot start with a fatal message and then
-// aborts; the program ends here instead, with its own line and status 1.
-void PendantOuverture(QtMsgType Type, const QMessageLogContext& Contexte, const QString& Texte) {
-    if (Type == QtFatalMsg) {
-        std::fflush(stderr);
-        EcritLigneSansAffichage();
-        std::_Exit(1);
+// The attempt to open a display, from the moment the application object is
+// asked for until it exists. While it lives, a fatal message from Qt or the
+// alarm of DelaiOuverture writes the no-display line and ends the process
+// with status 1, and Qt's other messages are held back; when it ends, the
+// alarm and the message handler are as they were, and the held messages are
+// passed on.
+class Ouverture {
+  public:
+    explicit Ouverture(const QByteArray& Ligne) {
+        // Copied into a plain buffer now, so that the handlers only write it.
+        longueur_ = std::min(ligne_.size(), static_cast<size_t>(Ligne.size()));
+        std::memcpy(ligne_.data(), Ligne.constData(), longueur_);
+        enCours_ = this;
+        struct sigaction alarme {};
+        alarme.sa_handler = TropLongue;
+        sigemptyset(&alarme.sa_mask);
+        sigaction(SIGALRM, &alarme, &alarmePrecedente_);
+        alarm(DelaiOuverture);
+        precedent_ = qInstallMessageHandler(PendantOuverture);
     }
-    Retenus().push_back({Type, Contexte.category ? Contexte.category : "", Texte});
-}
 
-// Both ends of the pipe from the signal handler to the event loop.
-std::array<int, 2> tube = {-1, -1};
+    ~Ouverture() {
+        qInstallMessageHandler(precedent_);
+        alarm(0);
+        sigaction(SIGALRM, &alarmePrecedente_, nullptr);
+        enCours_ = nullptr;
+        for (const MessageRetenu& m : retenus_) {
+            const QMessageLogContext contexte(nullptr, 0, nullptr, m.Categorie.c_str());
+            if (precedent_ != nullptr)
+                precedent_(m.Type, contexte, m.Texte);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(m.Texte));
+        }
+    }
+
+    Ouverture(const Ouverture&) = delete;
+    Ouverture& operator=(const Ouverture&) = delete;
+
+  private:
+    struct MessageRetenu {
+        QtMsgType Type;
+        std::string Categorie;
+        QString Texte;
+    };
+
+    void EcritLigne() const {
+        [[maybe_unused]] const ssize_t ecrit = write(STDERR_FILENO, ligne_.data(), longueur_);
+    }
+
+    static void TropLongue(int) {
+        enCours_->EcritLigne();
+        _exit(1);
+    }
+
+    // Qt reports a platform it cannot start with a fatal message and then
+    // aborts; the program ends here instead, with its own line and status 1.
+    static void PendantOuverture(QtMsgType Type, const QMessageLogContext& Contexte,
+                                 const QString& Texte) {
+        if (Type == QtFatalMsg) {
+            std::fflush(stderr);
+            enCours_->EcritLigne();
+            std::_Exit(1);
+        }
+        enCours_->retenus_.push_back({Type, Contexte.category ? Contexte.category : "", Texte});
+    }
+
+    // Neither a signal handler nor Qt's message handler takes a context: this
+    // is their way to the attempt in progress, set only while it lives.
+    static inline Ouverture* enCours_ = nullptr;
+
+    std::array<char, 4096> ligne_{};
+    size_t longueur_ = 0;
+    std::vector<MessageRetenu> retenus_;
+    QtMessageHandler precedent_ = nullptr;
+    struct sigaction alarmePrecedente_ {};
+};
+
 constexpr std::array<int, 3> SignauxDeFin = {SIGTERM, SIGINT, SIGHUP};
-std::array<struct sigaction, 3> actionsPrecedentes{};
-
-extern "C" void SignalDeFin(int) {
-    // Only async-signal-safe calls here: one byte into the pipe.
-    const int erreur = errno;
-    const char octet = 1;
-    [[maybe_unused]] const ssize_t ecrit = write(tube[1], &octet, 1);
-    errno = erreur;
-}
 
 }  // namespace
 
@@ -94,44 +122,24 @@ QByteArray MessageSansAffichage() {
 }
 
 std::unique_ptr<QApplication> OuvreApplication(int& argc, char** argv) {
-    const QByteArray ligne = MessageSansAffichage();
-    longueurSansAffichage = std::min(ligneSansAffichage.size(), static_cast<size_t>(ligne.size()));
-    std::memcpy(ligneSansAffichage.data(), ligne.constData(), longueurSansAffichage);
-    struct sigaction alarme {};
-    struct sigaction alarmePrecedente {};
-    alarme.sa_handler = OuvertureTropLongue;
-    sigemptyset(&alarme.sa_mask);
-    sigaction(SIGALRM, &alarme, &alarmePrecedente);
-    alarm(DelaiOuverture);
-    gestionnairePrecedent = qInstallMessageHandler(PendantOuverture);
-    auto application = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(gestionnairePrecedent);
-    alarm(0);
-    sigaction(SIGALRM, &alarmePrecedente, nullptr);
-    for (const MessageRetenu& m : Retenus()) {
-        const QMessageLogContext contexte(nullptr, 0, nullptr, m.Categorie.c_str());
-        if (gestionnairePrecedent != nullptr)
-            gestionnairePrecedent(m.Type, contexte, m.Texte);
-        else
-            std::fprintf(stderr, "%s\n", qPrintable(m.Texte));
-    }
-    Retenus().clear();
-    return application;
+    const Ouverture ouverture(MessageSansAffichage());
+    return std::make_unique<QApplication>(argc, argv);
 }
 
 FermetureSurSignal::FermetureSurSignal(QWidget& Fenetre) : fenetre_(Fenetre) {
-    if (pipe2(tube.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
-    lecteur_ = new QSocketNotifier(tube[0], QSocketNotifier::Read, this);
+    if (pipe2(tube_.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
+    lecteur_ = new QSocketNotifier(tube_[0], QSocketNotifier::Read, this);
     connect(lecteur_, &QSocketNotifier::activated, this, &FermetureSurSignal::SignalLu);
+    ecritureTube_ = tube_[1];
     struct sigaction action {};
     action.sa_handler = SignalDeFin;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < SignauxDeFin.size(); ++i) {
-        sigaction(SignauxDeFin[i], nullptr, &actionsPrecedentes[i]);
+        sigaction(SignauxDeFin[i], nullptr, &actionsPrecedentes_[i]);
         // A signal ignored from the start stays ignored: nohup, or a
         // background job of a shell without job control.
-        if (actionsPrecedentes[i].sa_handler != SIG_IGN)
+        if (actionsPrecedentes_[i].sa_handler != SIG_IGN)
             sigaction(SignauxDeFin[i], &action, nullptr);
     }
 }
@@ -139,15 +147,23 @@ FermetureSurSignal::FermetureSurSignal(QWidget& Fenetre) : fenetre_(Fenetre) {
 FermetureSurSignal::~FermetureSurSignal() {
     if (lecteur_ == nullptr) return;
     for (size_t i = 0; i < SignauxDeFin.size(); ++i)
-        sigaction(SignauxDeFin[i], &actionsPrecedentes[i], nullptr);
-    close(tube[0]);
-    close(tube[1]);
-    tube = {-1, -1};
+        sigaction(SignauxDeFin[i], &actionsPrecedentes_[i], nullptr);
+    ecritureTube_ = -1;
+    close(tube_[0]);
+    close(tube_[1]);
+}
+
+void FermetureSurSignal::SignalDeFin(int) {
+    // Only async-signal-safe calls here: one byte into the pipe.
+    const int erreur = errno;
+    const char octet = 1;
+    [[maybe_unused]] const ssize_t ecrit = write(ecritureTube_, &octet, 1);
+    errno = erreur;
 }
 
 void FermetureSurSignal::SignalLu() {
     char octets[64];
-    while (read(tube[0], octets, sizeof octets) > 0) {
+    while (read(tube_[0], octets, sizeof octets) > 0) {
     }
     // A modal box runs its own event loop inside a handler: it is dismissed
     // first, so that the handler returns and the main loop can end.

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <QObject>
+#include <array>
+#include <atomic>
+#include <csignal>
 #include <memory>
 
 class QApplication;
@@ -34,9 +37,16 @@ class FermetureSurSignal : public QObject {
 
   private:
     void SignalLu();
+    static void SignalDeFin(int Signal);
 
     QWidget& fenetre_;
     QSocketNotifier* lecteur_ = nullptr;
+    std::array<int, 2> tube_ = {-1, -1};  // from the signal handler to the event loop
+    std::array<struct sigaction, 3> actionsPrecedentes_{};
+    // The pipe's writing end, for the signal handler, which takes no context;
+    // -1 while no FermetureSurSignal lives.
+    static inline std::atomic<int> ecritureTube_ = -1;
+    static_assert(std::atomic<int>::is_always_lock_free, "written from a signal handler");
 };
 
 }  // namespace solmarin
