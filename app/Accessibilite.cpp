@@ -65,10 +65,8 @@ class GraphAccessible : public QAccessibleWidget {
     explicit GraphAccessible(ImageGraph* Graph) : QAccessibleWidget(Graph, QAccessible::Graphic) {}
 
     QString text(QAccessible::Text Quoi) const override {
-        if (Quoi == QAccessible::Description) {
-            if (const auto* f = qobject_cast<const TForm1*>(widget()->parentWidget()))
-                return f->DescriptionGraph();
-        }
+        if (Quoi == QAccessible::Description)
+            return static_cast<const ImageGraph*>(widget())->Description();
         return QAccessibleWidget::text(Quoi);
     }
 };

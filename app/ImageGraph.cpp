@@ -1,5 +1,6 @@
 #include "app/ImageGraph.h"
 
+#include <QAccessible>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,12 +10,22 @@
 #include <vector>
 
 #include "app/PixelsEcran.h"
+#include "solar/Calendrier.h"
 
 namespace solmarin {
 
 ImageGraph::ImageGraph(QWidget* Parent) : QWidget(Parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);  // moves arrive only while a button is held
+    // A click gives the chart the focus, and the window's Tab chain reaches it too.
+    setFocusPolicy(Qt::ClickFocus);
+    // The focus mark lies on the parent, around the picture.
+    if (Parent != nullptr) Parent->installEventFilter(this);
+}
+
+void ImageGraph::MontreJour(uint16_t An, int32_t Jour) {
+    an_ = An;
+    jour_ = Jour;
 }
 
 Toile& ImageGraph::Canevas() {
@@ -69,7 +80,6 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
 }
 
 void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
-    if (!SourisBouge) return;
     // position() may come rounded to a whole point; events from the windowing
     // system keep the fraction in scenePosition(), relative to the window.
     // Events made by hand carry the widget position in both.
@@ -81,27 +91,105 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     const qreal echelle = devicePixelRatioF();
     const QPointF bord = decalage * echelle;
     const QPointF pointeur = (position + decalage) * echelle;
-    SourisBouge(Evenement->buttons(), Evenement->modifiers(),
-                PixelDuGraphe(PixelDePosition(pointeur.x()), bord.x(), echelle),
-                PixelDuGraphe(PixelDePosition(pointeur.y()), bord.y(), echelle));
+    emit SourisBouge(Evenement->buttons(), Evenement->modifiers(),
+                     PixelDuGraphe(PixelDePosition(pointeur.x()), bord.x(), echelle),
+                     PixelDuGraphe(PixelDePosition(pointeur.y()), bord.y(), echelle));
+}
+
+std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifiers Touches) const {
+    // Arrows of the keypad carry its flag; any other modifier makes another key.
+    if (Touches & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return std::nullopt;
+    const int64_t premier = an_ == 0 ? 0 : SerieDeDate(an_, 1, 1);
+    const int64_t dernier = an_ == 0 ? 0 : SerieDeDate(an_, 12, 31) - premier;
+    int64_t cible = 0;
+    switch (Touche) {
+        case Qt::Key_Left:
+            cible = jour_ - 1;
+            break;
+        case Qt::Key_Right:
+            cible = jour_ + 1;
+            break;
+        case Qt::Key_Home:
+            cible = 0;
+            break;
+        case Qt::Key_End:
+            cible = dernier;
+            break;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            cible = MemeJourAutreMois(premier + jour_, Touche == Qt::Key_PageUp ? -1 : 1) - premier;
+            break;
+        default:
+            return std::nullopt;
+    }
+    // Before the first plot there is no year; outside it there is no day.
+    if (an_ == 0 || cible < 0 || cible > dernier) return JourHorsAnnee;
+    return cible;
 }
 
 void ImageGraph::keyPressEvent(QKeyEvent* Evenement) {
-    if (ToucheAppuyee && ToucheAppuyee(Evenement->key(), Evenement->modifiers())) {
-        Evenement->accept();
+    const std::optional<int64_t> jour = JourDeTouche(Evenement->key(), Evenement->modifiers());
+    if (!jour) {
+        QWidget::keyPressEvent(Evenement);
         return;
     }
-    QWidget::keyPressEvent(Evenement);
+    Evenement->accept();
+    if (*jour != JourHorsAnnee) emit JourChoisi(static_cast<int32_t>(*jour));
+    MontreMarqueFocus(true);
 }
 
 // The picture does not depend on the focus, so unlike QWidget's own handlers
-// these repaint nothing of the chart; the focus mark lies on the window.
+// these repaint nothing of the chart; the focus mark lies on the parent.
 void ImageGraph::focusInEvent(QFocusEvent* Evenement) {
-    if (FocusChange) FocusChange(true, Evenement->reason());
+    // The mark shows when the keyboard brought the focus, not after a click.
+    MontreMarqueFocus(Evenement->reason() != Qt::MouseFocusReason);
 }
 
-void ImageGraph::focusOutEvent(QFocusEvent* Evenement) {
-    if (FocusChange) FocusChange(false, Evenement->reason());
+void ImageGraph::focusOutEvent(QFocusEvent* /*Evenement*/) {
+    MontreMarqueFocus(false);
+    PublieDescription();
+}
+
+void ImageGraph::DecritAnnee(const QString& Texte) {
+    description_ = Texte;
+    if (!hasFocus()) PublieDescription();
+}
+
+void ImageGraph::PublieDescription() {
+    QAccessibleEvent evenement(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&evenement);
+}
+
+QRect ImageGraph::CadreFocus() const {
+    return geometry().adjusted(-3, -3, 3, 3);
+}
+
+void ImageGraph::MontreMarqueFocus(bool Visible) {
+    if (Visible == marqueFocus_) return;
+    marqueFocus_ = Visible;
+    if (parentWidget() != nullptr) parentWidget()->update(CadreFocus());
+}
+
+// The parent paints nothing where the mark lies: the mark is drawn on its
+// face as its paint event starts, and the parent's own painting follows.
+bool ImageGraph::eventFilter(QObject* Objet, QEvent* Evenement) {
+    if (Objet == parentWidget() && Evenement->type() == QEvent::Paint && marqueFocus_)
+        PeintMarqueFocus();
+    return QWidget::eventFilter(Objet, Evenement);
+}
+
+void ImageGraph::PeintMarqueFocus() {
+    // A two-pixel ring in the highlight colour on the parent's face, one
+    // pixel clear of the picture on every side.
+    QPainter peintre(parentWidget());
+    peintre.setPen(Qt::NoPen);
+    peintre.setBrush(parentWidget()->palette().color(QPalette::Highlight));
+    const QRect dehors = CadreFocus();
+    const QRect dedans = dehors.adjusted(2, 2, -2, -2);
+    peintre.drawRect(QRect(dehors.left(), dehors.top(), dehors.width(), 2));
+    peintre.drawRect(QRect(dehors.left(), dedans.bottom() + 1, dehors.width(), 2));
+    peintre.drawRect(QRect(dehors.left(), dedans.top(), 2, dedans.height()));
+    peintre.drawRect(QRect(dedans.right() + 1, dedans.top(), 2, dedans.height()));
 }
 
 }  // namespace solmarin

@@ -1,10 +1,13 @@
 // The chart control: shows its own 385 x 264 bitmap at 1:1 and reports mouse
 // moves made while a button is held, also outside the control (Qt's implicit
-// grab keeps sending them to the widget that got the press).
+// grab keeps sending them to the widget that got the press). From the
+// keyboard it picks days of the plotted year, and it draws the focus mark
+// around itself when the keyboard brought the focus there.
 #pragma once
 
+#include <QString>
 #include <QWidget>
-#include <functional>
+#include <cstdint>
 #include <optional>
 
 #include "chart/Toile.h"
@@ -21,18 +24,39 @@ class ImageGraph : public QWidget {
     Toile& Canevas();
     bool ACanevas() const { return toile_.has_value(); }
 
-    // Called for every move with a button held: buttons and modifiers held,
-    // pointer position in chart pixels.
-    std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int, int)> SourisBouge;
+    // The year plotted and the index of its marked day, from which the keys
+    // pick; An is 0 before the first plot.
+    void MontreJour(uint16_t An, int32_t Jour);
 
-    // Called for every key pressed while the chart has the focus, with the
-    // key and the modifiers; returns whether the key was used.
-    std::function<bool(int, Qt::KeyboardModifiers)> ToucheAppuyee;
+    // The day the key Touche picks, as an index in the plotted year: Left and
+    // Right the day before or after, PageUp and PageDown the same day of the
+    // month before or after (at most that month's last day), Home 1 January
+    // and End 31 December. Empty for any other key or modifier; a key of
+    // these with no day to pick (before the first plot, past either end of
+    // the year) gives JourHorsAnnee.
+    std::optional<int64_t> JourDeTouche(int Touche, Qt::KeyboardModifiers Touches) const;
+    static constexpr int64_t JourHorsAnnee = -1;
 
-    // Called when the chart gains (true) or loses (false) the focus.
-    std::function<void(bool, Qt::FocusReason)> FocusChange;
+    // What the chart shows, in words, for screen readers. While the chart has
+    // the focus a new text replaces the old one silently, so that a screen
+    // reader does not read it out at each key; it is published once the
+    // focus leaves.
+    void DecritAnnee(const QString& Texte);
+    const QString& Description() const { return description_; }
+
+    // The focus mark around the chart, in its parent's coordinates: two pixels
+    // wide, one pixel away from the picture, which it never covers.
+    QRect CadreFocus() const;
+    bool MarqueFocus() const { return marqueFocus_; }
 
     QSize sizeHint() const override { return {Geometrie::Largeur, Geometrie::Hauteur}; }
+
+  signals:
+    // Every move with a button held: buttons and modifiers held, pointer
+    // position in chart pixels.
+    void SourisBouge(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X, int Y);
+    // A key picked day index Jour of the plotted year.
+    void JourChoisi(int32_t Jour);
 
   protected:
     void paintEvent(QPaintEvent* Evenement) override;
@@ -40,9 +64,18 @@ class ImageGraph : public QWidget {
     void keyPressEvent(QKeyEvent* Evenement) override;
     void focusInEvent(QFocusEvent* Evenement) override;
     void focusOutEvent(QFocusEvent* Evenement) override;
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
   private:
+    void MontreMarqueFocus(bool Visible);
+    void PeintMarqueFocus();
+    void PublieDescription();
+
     std::optional<Toile> toile_;
+    uint16_t an_ = 0;
+    int32_t jour_ = 0;
+    QString description_;
+    bool marqueFocus_ = false;  // the chart has the focus and the keyboard is in use
 };
 
 }  // namespace solmarin

@@ -1,13 +1,10 @@
 #include "app/TForm1.h"
 
-#include <QAccessible>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPainter>
 #include <QPushButton>
 #include <QSlider>
 #include <clocale>
@@ -17,6 +14,7 @@
 #include "app/Accessibilite.h"
 #include "app/Annonce.h"
 #include "app/Bureau.h"
+#include "app/Clavier.h"
 #include "app/ImageGraph.h"
 #include "app/ImagesNettes.h"
 #include "chart/Cadre.h"
@@ -89,19 +87,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     connect(Calculer, &QPushButton::clicked, this, [this] { CalculerClick(); });
     connect(edLat, &QLineEdit::textChanged, this, [this] { edLatChange(); });
     connect(CurLat, &QSlider::valueChanged, this, [this] { CurLatChange(); });
-    Graph->SourisBouge = [this](Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,
-                                int Y) { GraphMouseMove(Boutons, Touches, X, Y); };
+    connect(Graph, &ImageGraph::SourisBouge, this, &TForm1::GraphMouseMove);
     BrancheClavier();
-}
-
-TForm1::~TForm1() {
-    // Closing the window as QWidget's destructor does moves the focus out of
-    // the chart; by then this window's own part is gone, so nothing may call
-    // back into it.
-    Graph->FocusChange = nullptr;
-    Graph->ToucheAppuyee = nullptr;
-    Graph->SourisBouge = nullptr;
-    Calculer->removeEventFilter(this);
 }
 
 void TForm1::CreeControles() {
@@ -159,7 +146,7 @@ void TForm1::CreeControles() {
 
     Parole = new Annonceur(this);
     NommeControles(*this);
-    descriptionGraph_ = DescriptionGraphVide();
+    Graph->DecritAnnee(DescriptionGraphVide());
 }
 
 // The keyboard's ways to the same handlers as the mouse's.
@@ -168,38 +155,11 @@ void TForm1::BrancheClavier() {
     connect(edLat, &QLineEdit::returnPressed, Calculer, &QPushButton::click);
     connect(edDat, &QLineEdit::returnPressed, Calculer, &QPushButton::click);
     // Enter on the focused button presses it too (Space already does).
-    Calculer->installEventFilter(this);
+    EntreeCliqueBouton(*Calculer);
 
-    // A click gives the chart the focus, and Tab reaches it after the slider
-    // (see focusNextPrevChild); its keys pick a day.
-    Graph->setFocusPolicy(Qt::ClickFocus);
-    Graph->ToucheAppuyee = [this](int Touche, Qt::KeyboardModifiers Touches) {
-        if (!GraphKeyDown(Touche, Touches)) return false;
-        MontreMarqueFocus(true);
-        return true;
-    };
-    Graph->FocusChange = [this](bool Entre, Qt::FocusReason Raison) {
-        // The mark shows when the keyboard brought the focus, not after a click.
-        MontreMarqueFocus(Entre && Raison != Qt::MouseFocusReason);
-        // Its description changes silently while the chart has the focus, so
-        // that a screen reader does not read it out at each key; it is
-        // published once the focus leaves.
-        if (!Entre) {
-            QAccessibleEvent evenement(Graph, QAccessible::DescriptionChanged);
-            QAccessible::updateAccessibility(&evenement);
-        }
-    };
-}
-
-bool TForm1::eventFilter(QObject* Objet, QEvent* Evenement) {
-    if (Objet == Calculer && Evenement->type() == QEvent::KeyPress) {
-        const int touche = static_cast<QKeyEvent*>(Evenement)->key();
-        if (touche == Qt::Key_Return || touche == Qt::Key_Enter) {
-            Calculer->click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(Objet, Evenement);
+    // The chart's keys pick a day as a drag to that day's column does; Tab
+    // reaches the chart after the slider (see focusNextPrevChild).
+    connect(Graph, &ImageGraph::JourChoisi, this, &TForm1::SelectionneJour);
 }
 
 // Tab goes from the slider to the chart, and from the chart back round to
@@ -214,31 +174,6 @@ bool TForm1::focusNextPrevChild(bool Suivant) {
     if (cible == nullptr) return QWidget::focusNextPrevChild(Suivant);
     cible->setFocus(Suivant ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     return true;
-}
-
-QRect TForm1::CadreFocusGraph() const {
-    return Graph->geometry().adjusted(-3, -3, 3, 3);
-}
-
-void TForm1::MontreMarqueFocus(bool Visible) {
-    if (Visible == marqueFocusGraph_) return;
-    marqueFocusGraph_ = Visible;
-    update(CadreFocusGraph());
-}
-
-void TForm1::paintEvent(QPaintEvent* /*Evenement*/) {
-    if (!marqueFocusGraph_) return;
-    // A two-pixel ring in the highlight colour on the window's face, one
-    // pixel clear of the picture on every side.
-    QPainter peintre(this);
-    peintre.setPen(Qt::NoPen);
-    peintre.setBrush(palette().color(QPalette::Highlight));
-    const QRect dehors = CadreFocusGraph();
-    const QRect dedans = dehors.adjusted(2, 2, -2, -2);
-    peintre.drawRect(QRect(dehors.left(), dehors.top(), dehors.width(), 2));
-    peintre.drawRect(QRect(dehors.left(), dedans.bottom() + 1, dehors.width(), 2));
-    peintre.drawRect(QRect(dehors.left(), dedans.top(), 2, dedans.height()));
-    peintre.drawRect(QRect(dedans.right() + 1, dedans.top(), 2, dedans.height()));
 }
 
 void TForm1::FormCreate() {
@@ -345,6 +280,7 @@ void TForm1::DessineAnnee() {
     CalculeAnnee(Latitude, Annee, Hauteur, Azimut, Zenith);
     JourSel = static_cast<int32_t>(DateCalc - NumJour);
     solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
+    Graph->MontreJour(An, JourSel);
     Graph->update();
     DecritGraph();
 }
@@ -352,10 +288,7 @@ void TForm1::DessineAnnee() {
 void TForm1::DecritGraph() {
     // The chosen day is the one just computed and spoken; Zenith itself may
     // since hold the plot's last day.
-    descriptionGraph_ = DescriptionGraphAnnee(Annee, An, LimiteAuxPoles(Latitude), Parole->Texte());
-    if (Graph->hasFocus()) return;  // published when the focus leaves (BrancheClavier)
-    QAccessibleEvent evenement(Graph, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&evenement);
+    Graph->DecritAnnee(DescriptionGraphAnnee(Annee, An, LimiteAuxPoles(Latitude), Parole->Texte()));
 }
 
 void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,
@@ -373,45 +306,13 @@ void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touc
     SelectionneJour(jour);
 }
 
-bool TForm1::GraphKeyDown(int Touche, Qt::KeyboardModifiers Touches) {
-    // Arrows of the keypad carry its flag; any other modifier makes another key.
-    if (Touches & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return false;
-    int64_t cible = 0;
-    const int64_t premier = An == 0 ? 0 : SerieDeDate(An, 1, 1);
-    const int64_t dernier = An == 0 ? 0 : SerieDeDate(An, 12, 31) - premier;
-    switch (Touche) {
-        case Qt::Key_Left:
-            cible = JourSel - 1;
-            break;
-        case Qt::Key_Right:
-            cible = JourSel + 1;
-            break;
-        case Qt::Key_Home:
-            cible = 0;
-            break;
-        case Qt::Key_End:
-            cible = dernier;
-            break;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            cible =
-                MemeJourAutreMois(premier + JourSel, Touche == Qt::Key_PageUp ? -1 : 1) - premier;
-            break;
-        default:
-            return false;
-    }
-    // Before the first plot there is no year; outside it there is no day.
-    if (An == 0 || cible < 0 || cible > dernier) return true;
-    SelectionneJour(static_cast<int32_t>(cible));
-    return true;
-}
-
 void TForm1::SelectionneJour(int32_t Jour) {
     Toile& toile = Graph->Canevas();
     const int ancien = JourSel;
     DessineMarqueur(toile, Annee, ancien, Jaune);
     JourSel = Jour;
     DessineMarqueur(toile, Annee, JourSel, Rouge);
+    Graph->MontreJour(An, JourSel);
 
     NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1) + JourSel);
     edDat->setText(QString::fromStdString(DateVersTexte(NumJour)));

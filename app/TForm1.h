@@ -23,7 +23,6 @@ class TForm1 : public QWidget {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* Parent = nullptr);
-    ~TForm1() override;
 
     // Controls, in their creation (and stacking) order.
     QLabel* Label1;
@@ -90,15 +89,8 @@ class TForm1 : public QWidget {
     // not used: a drag above or below the chart still selects by column.
     void GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X, int Y);
 
-    // Handler of the keys pressed on the focused chart: Left and Right pick the
-    // day before or after, PageUp and PageDown the same day of the month before
-    // or after (at most that month's last day), Home 1 January and End 31
-    // December of the plotted year. Returns whether the key is one of these.
-    // Nothing is picked before the first plot or outside the plotted year.
-    bool GraphKeyDown(int Touche, Qt::KeyboardModifiers Touches);
-
-    // Moves the selection to day index Jour of the plotted year, as a drag to
-    // that day's column does: the marker, edDat, the results.
+    // Moves the selection to day index Jour of the plotted year: the marker,
+    // edDat, the results. A drag and the chart's keys both end here.
     void SelectionneJour(int32_t Jour);
 
     // Computes the sun of day serial Jour at the latitude in force, shows it
@@ -108,14 +100,6 @@ class TForm1 : public QWidget {
     void AfficheResultats();
     void DessineAnnee();
 
-    // What the chart shows, in words, for screen readers.
-    const QString& DescriptionGraph() const { return descriptionGraph_; }
-
-    // The focus mark around the chart, in window coordinates: two pixels wide,
-    // one pixel away from the picture, which it never covers.
-    QRect CadreFocusGraph() const;
-    bool MarqueFocusGraph() const { return marqueFocusGraph_; }
-
     // Shows Texte in a modal box with one OK button and returns once the user
     // has dismissed it.
     void AfficheMessage(const QString& Texte);
@@ -123,17 +107,11 @@ class TForm1 : public QWidget {
   protected:
     void closeEvent(QCloseEvent* Evenement) override;
     bool focusNextPrevChild(bool Suivant) override;
-    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
-    void paintEvent(QPaintEvent* Evenement) override;
 
   private:
     void CreeControles();
     void BrancheClavier();
     void DecritGraph();
-    void MontreMarqueFocus(bool Visible);
-
-    QString descriptionGraph_;
-    bool marqueFocusGraph_ = false;  // the chart has the focus and the keyboard is in use
 
     std::string localeNumeriqueAvant_;  // LC_NUMERIC as it was, restored on close
     bool separateurChange_ = false;

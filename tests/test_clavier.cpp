@@ -366,13 +366,13 @@ TEST_F(Clavier, FocusMarkAroundThePictureOnly) {
     // A click gives the focus, with no mark and no other effect.
     QTest::mouseClick(f().Graph, Qt::LeftButton, {}, QPoint(100, 100));
     EXPECT_EQ(QApplication::focusWidget(), f().Graph);
-    EXPECT_FALSE(f().MarqueFocusGraph());
-    const QRect autour = f().CadreFocusGraph();
+    EXPECT_FALSE(f().Graph->MarqueFocus());
+    const QRect autour = f().Graph->CadreFocus();
     EXPECT_EQ(f().grab().toImage().copy(autour), sans.copy(autour));
 
     // A key on it shows the mark; the picture is the chart's own bitmap.
     Touche(Qt::Key_Right);
-    EXPECT_TRUE(f().MarqueFocusGraph());
+    EXPECT_TRUE(f().Graph->MarqueFocus());
     const QImage avec = f().grab().toImage();
     for (QRgb c : anneau(avec))
         EXPECT_EQ(c, marque);
@@ -382,15 +382,15 @@ TEST_F(Clavier, FocusMarkAroundThePictureOnly) {
 
     // Leaving with Tab removes it; coming back with Shift+Tab shows it again.
     Touche(Qt::Key_Tab);
-    EXPECT_FALSE(f().MarqueFocusGraph());
+    EXPECT_FALSE(f().Graph->MarqueFocus());
     for (QRgb c : anneau(f().grab().toImage()))
         EXPECT_EQ(c, face);
     Touche(Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget(), f().Graph);
-    EXPECT_TRUE(f().MarqueFocusGraph());
+    EXPECT_TRUE(f().Graph->MarqueFocus());
 
     // The ring stays within the window and clear of every other control.
-    const QRect cadre = f().CadreFocusGraph();
+    const QRect cadre = f().Graph->CadreFocus();
     EXPECT_TRUE(f().rect().contains(cadre));
     for (QWidget* w : f().findChildren<QWidget*>()) {
         if (w == f().Graph || !w->isVisible()) continue;

@@ -73,9 +73,10 @@ TEST_F(HauteResolution, DragReportsTheChartPixelUnderThePointer) {
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     std::vector<std::pair<int, int>> recus;
-    f.Graph->SourisBouge = [&](Qt::MouseButtons Boutons, Qt::KeyboardModifiers, int x, int y) {
-        if (Boutons & Qt::LeftButton) recus.emplace_back(x, y);
-    };
+    QObject::connect(f.Graph, &ImageGraph::SourisBouge, f.Graph,
+                     [&](Qt::MouseButtons Boutons, Qt::KeyboardModifiers, int x, int y) {
+                         if (Boutons & Qt::LeftButton) recus.emplace_back(x, y);
+                     });
 
     QTest::mousePress(f.Graph, Qt::LeftButton, {}, QPoint(30, 20));
     QTest::mouseMove(f.Graph, QPoint(200, 120));
