@@ -2,10 +2,17 @@
 # The chart on a scaled screen of a real X server: Xvfb at 1920 x 1080, the
 # program at QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75, 2 and 3 (or those given). At each
 # scale the window must lie wholly on the screen, at (327, 194) points when it
-# fits there. Then, after a calculation at 45°, xdotool presses the left button
-# on the chart and moves the pointer over every device column of twelve days;
-# after each move the red marker must be drawn under the pointer's device
-# pixel (read back from the screen with ImageMagick's import).
+# fits there. Then, after a calculation at 48.85° on 21/06/2024, xdotool drags
+# over the chart from mid-April, one device pixel at a time, and then presses
+# → and ← on the chart. The screen is read back after each step (ImageMagick's
+# import, the noon row of the chart): it must show exactly one red marker, that
+# of the day drawn under the pointer's device column (after a key, the next or
+# the previous day), on the device columns that the screen gives that day.
+#
+# The screen gives point p of the window the device pixels from p × scale,
+# rounded half up, to the next point's: Qt's backing store paints and flushes
+# every region on that grid. Each chart column thus owns its device columns,
+# and a device column picks the day whose column owns it.
 #
 #   scripts/test-echelle-x11.sh [PROGRAM [SCALE...]]   (default: build/solmarin)
 set -euo pipefail
@@ -27,14 +34,83 @@ tmp=$(mktemp -d)
 demarre_xvfb 1920x1080x24 || exit 1
 mkdir -m 700 "$tmp/run"
 
+# Where the chart lies in the window, in points (the chart's geometry and its
+# plot's first column), and the days used: 21 June 2024 and 15 April 2024,
+# counted from 1 January.
+GRAPHE_X=41
+GRAPHE_Y=144
+GAUCHE_TRACE=20
+LIGNE_MIDI=136
+JOUR_JUIN=172
+JOUR_AVRIL=105
+COLONNES_GLISSEES=36 # device columns crossed by the drag
+DROITES=12           # → presses, then
+GAUCHES=5            # ← presses
+ATTENTE_ECRAN=2000   # ms for the screen to show a step's outcome; after
+ATTENTE_COURTE=200   # three misses at a scale, this
+
 # en_pixels POINTS SCALE: the device coordinate of a coordinate in points.
 en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s }'; }
 
-# Device columns of one row of the window that are pure red, as "first last".
+# The grid of the screen at scale $s: bord[p] is the first device pixel of point
+# p, and point[x] the point that owns device pixel x.
+grille() {
+  mapfile -t bord < <(awk -v s="$1" 'BEGIN { for (p = 0; p <= 700; p++) print int(p * s + 0.5) }')
+  mapfile -t point < <(awk -v s="$1" 'BEGIN {
+    p = 0
+    for (x = 0; x < 2000; x++) { while (int((p + 1) * s + 0.5) <= x) p++; print p } }')
+}
+
+# The device columns of day J's marker, as "first-last".
+marque() {
+  local p=$((GRAPHE_X + GAUCHE_TRACE + $1))
+  echo "${bord[p]}-$((bord[p + 1] - 1))"
+}
+
+# The runs of pure red device columns on the noon row of the chart, as
+# "first-last first-last ...", in window device pixels.
 rouges() {
-  local id=$1 ligne=$2
-  import -window "$id" -crop "2000x1+0+$ligne" +repage -depth 8 txt:- 2>/dev/null |
-    awk -F'[:, ]+' '/#FF0000/ { if (d == "") d = $1; f = $1 } END { print d, f }'
+  local x0=${bord[GRAPHE_X]} largeur=$((bord[GRAPHE_X + 385] - bord[GRAPHE_X]))
+  import -window "$id" -crop "${largeur}x1+$x0+$ligne" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[:, ]+' -v x0="$x0" '
+      NR > 1 { x = $1 + x0; r = ($0 ~ /#FF0000/) }
+      NR > 1 && r && !dedans { debut = x; dedans = 1 }
+      NR > 1 && !r && dedans { printf "%s%d-%d", sep, debut, x - 1; sep = " "; dedans = 0 }
+      END { if (dedans) printf "%s%d-%d", sep, debut, x; print "" }'
+}
+
+# attend_rouges RUNS: reads the row until it shows RUNS, for $attente ms at
+# most; vu holds the last reading. A broken scale fails quickly after three
+# misses.
+attend_rouges() {
+  local debut=$EPOCHREALTIME
+  while :; do
+    vu=$(rouges)
+    [[ "$vu" == "$1" ]] && return 0
+    if (((${EPOCHREALTIME/./} - ${debut/./}) / 1000 > attente)); then
+      manques=$((manques + 1))
+      ((manques < 3)) || attente=$ATTENTE_COURTE
+      return 1
+    fi
+    sleep 0.02
+  done
+}
+
+# sous_pointeur X: whether the red run that holds device column X is exactly
+# the marker of the day drawn there.
+sous_pointeur() {
+  local x=$1 attendu=$2 bloc
+  for bloc in $vu; do
+    ((x >= ${bloc%-*} && x <= ${bloc#*-})) && [[ "$bloc" == "$attendu" ]] && return 0
+  done
+  return 1
+}
+
+# nombre RUNS: how many runs.
+nombre() {
+  local runs
+  read -ra runs <<<"$1"
+  echo "${#runs[@]}"
 }
 
 echec=0
@@ -47,7 +123,15 @@ for s in "${ECHELLES[@]}"; do
     echec=1
     continue
   fi
-  sleep 0.3
+  grille "$s"
+  attente=$ATTENTE_ECRAN
+  manques=0
+  ligne=${bord[GRAPHE_Y + LIGNE_MIDI]}
+  # The window is painted once the chart's noon row shows its plot area.
+  for ((i = 0; i < 100; i++)); do
+    [[ "$(import -window "$id" -crop "1x1+$((bord[GRAPHE_X + 200]))+$ligne" -depth 8 txt:- 2>/dev/null)" == *"#FFFF00"* ]] && break
+    sleep 0.05
+  done
   infos=$(xwininfo -id "$id")
   wx=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$infos")
   wy=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$infos")
@@ -63,36 +147,63 @@ for s in "${ECHELLES[@]}"; do
     echec=1
   fi
 
-  # 45 in the latitude field, then Calculer: a year plot with its marker.
+  # 48.85 in the latitude field, 21/06/2024 in the date field, then Calculer:
+  # a year plot with its marker on 21 June.
   xdotool mousemove "$((wx + $(en_pixels 150 "$s")))" "$((wy + $(en_pixels 28 "$s")))" click 1
-  xdotool type --delay 20 45
+  xdotool type --delay 20 48.85
+  xdotool mousemove "$((wx + $(en_pixels 150 "$s")))" "$((wy + $(en_pixels 60 "$s")))" click 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 21/06/2024
   xdotool mousemove "$((wx + $(en_pixels 80 "$s")))" "$((wy + $(en_pixels 103 "$s")))" click 1
-  sleep 0.3
+  juin=$(marque "$JOUR_JUIN")
+  if ! attend_rouges "$juin"; then
+    echo "FAIL echelle $s: after Calculer the noon row shows red at ${vu:-none}, not the marker of 21 June at $juin" >&2
+    echec=1
+  fi
 
-  # The chart's noon row, and every device column of days 130 to 141.
-  ligne=$(en_pixels "$((144 + 136)).5" "$s")
-  premier=$(awk -v s="$s" 'BEGIN { x = (41 + 150) * s; printf "%d", (x == int(x)) ? x : int(x) + 1 }')
-  dernier=$(awk -v s="$s" 'BEGIN { printf "%d", (41 + 162) * s - 1 }')
-  xdotool mousemove "$((wx + $(en_pixels 141 "$s")))" "$((wy + ligne))" mousedown 1
+  # The drag: pressed a few days earlier, then from 15 April on one device
+  # column at a time.
+  premier=${bord[GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL]}
+  xdotool mousemove "$((wx + bord[GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL - 5]))" "$((wy + ligne))" mousedown 1
   faux=0
-  total=0
+  ecarts=0
   details=
-  for ((x = premier; x <= dernier; x++)); do
+  for ((x = premier; x < premier + COLONNES_GLISSEES; x++)); do
     xdotool mousemove "$((wx + x))" "$((wy + ligne))"
-    sleep 0.08
-    read -r debut fin < <(rouges "$id" "$ligne")
-    total=$((total + 1))
-    if [[ -z "$debut" ]] || ((x < debut || x > fin)); then
+    jour=$((point[x] - GRAPHE_X - GAUCHE_TRACE))
+    attendu=$(marque "$jour")
+    attend_rouges "$attendu" || ecarts=$((ecarts + 1))
+    if ! sous_pointeur "$x" "$attendu"; then
       faux=$((faux + 1))
-      details+=" $x(red ${debut:-none}-${fin:-none})"
+      details+=" $x(red ${vu:-none})"
     fi
   done
   xdotool mouseup 1
-  if ((faux)); then
-    echo "FAIL echelle $s: $faux of $total device columns show the marker elsewhere:$details" >&2
+  attend_rouges "$attendu" || true
+  apres_glisse=$vu
+  if ((faux || ecarts)) || [[ "$apres_glisse" != "$attendu" ]]; then
+    echo "FAIL echelle $s: dragged over $COLONNES_GLISSEES device columns, $faux show no marker of the day drawn under the pointer, $ecarts do not show that one marker alone:$details" >&2
+    echo "     after the drag $(nombre "$apres_glisse") red marks on the noon row at $apres_glisse; want one, at $attendu (21 June at $juin)" >&2
     echec=1
-  else
-    echo "ok   echelle $s: $place; marker under the pointer at all $total device columns"
+  fi
+
+  # The keys: the press gave the chart the focus; each → or ← moves the
+  # marker to the next or the previous day.
+  touches_fausses=
+  for touche in $(printf 'Right %.0s' $(seq "$DROITES")) $(printf 'Left %.0s' $(seq "$GAUCHES")); do
+    xdotool key "$touche"
+    if [[ "$touche" == Right ]]; then jour=$((jour + 1)); else jour=$((jour - 1)); fi
+    attendu=$(marque "$jour")
+    attend_rouges "$attendu" || touches_fausses+=" $touche->day $jour(red ${vu:-none})"
+  done
+  apres_touches=$vu
+  if [[ -n "$touches_fausses" ]]; then
+    echo "FAIL echelle $s: after keys the noon row does not show the one marker of the chosen day:$touches_fausses" >&2
+    echo "     after $DROITES → and $GAUCHES ← $(nombre "$apres_touches") red marks at $apres_touches; want one, at $attendu" >&2
+    echec=1
+  fi
+  if [[ -z "$details$touches_fausses" ]] && ((!ecarts)); then
+    echo "ok   echelle $s: $place; one marker, under the pointer at all $COLONNES_GLISSEES device columns of the drag and after $((DROITES + GAUCHES)) keys"
   fi
   kill -TERM "$prog_pid" 2>/dev/null || true
   attend_fin "$prog_pid" 2 || true
