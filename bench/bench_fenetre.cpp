@@ -2,7 +2,8 @@
 // compute the day, write the results, compute and plot the year), one slider
 // step (the same, reached through the field and slider handlers) and one move
 // of a drag on the chart (erase and redraw the marker, compute one day, write
-// the date and the four results); and the chart's paint at several scales.
+// the date and the four results); and the chart's paint at several scales,
+// whole and as a move repaints it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "chart/Toile.h"
 
 namespace solmarin {
 namespace {
@@ -86,7 +88,36 @@ BENCHMARK(BM_PeintureGraphe)
     ->Arg(100)
     ->Arg(125)
     ->Arg(150)
+    ->Arg(175)
     ->Arg(200)
+    ->Arg(250)
+    ->Arg(300)
+    ->Unit(benchmark::kMicrosecond);
+
+// Paints what one move of a slow drag repaints at scale Arg / 100: the old
+// and the new marker's columns, side by side, over the plot's height.
+void BM_PeintureMarqueur(benchmark::State& state) {
+    TForm1 Form1;
+    Prepare(Form1);
+    Form1.CalculerClick();
+    const qreal echelle = static_cast<qreal>(state.range(0)) / 100;
+    const QSize taille = Form1.Graph->size() * echelle;
+    QImage ecran(taille, QImage::Format_RGB32);
+    ecran.setDevicePixelRatio(echelle);
+    const QRegion colonnes(Geometrie::GaucheTrace + 150, Geometrie::HautTrace, 2,
+                           Geometrie::BasTrace - Geometrie::HautTrace);
+    for (auto _ : state) {
+        Form1.Graph->render(&ecran, QPoint(), colonnes);
+        benchmark::DoNotOptimize(ecran.constBits());
+    }
+}
+BENCHMARK(BM_PeintureMarqueur)
+    ->Arg(100)
+    ->Arg(125)
+    ->Arg(150)
+    ->Arg(175)
+    ->Arg(200)
+    ->Arg(250)
     ->Arg(300)
     ->Unit(benchmark::kMicrosecond);
 
