@@ -68,9 +68,10 @@ void BM_GraphMouseMove(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphMouseMove)->Unit(benchmark::kMicrosecond);
 
-// Paints the whole chart for a screen of scale Arg / 100: every device pixel
-// is filled from the chart pixel under its centre.
-void BM_PeintureGraphe(benchmark::State& state) {
+// Paints Zone of the chart (all of it when empty) for a screen of scale
+// Arg / 100: every device pixel is filled from the chart pixel under its
+// centre.
+void PeintGraphe(benchmark::State& state, const QRegion& Zone) {
     TForm1 Form1;
     Prepare(Form1);
     Form1.CalculerClick();
@@ -79,47 +80,33 @@ void BM_PeintureGraphe(benchmark::State& state) {
     QImage ecran(taille, QImage::Format_RGB32);
     ecran.setDevicePixelRatio(echelle);
     for (auto _ : state) {
-        Form1.Graph->render(&ecran);
+        Form1.Graph->render(&ecran, QPoint(), Zone);
         benchmark::DoNotOptimize(ecran.constBits());
     }
-    state.SetItemsProcessed(state.iterations() * taille.width() * taille.height());
+    if (Zone.isEmpty())
+        state.SetItemsProcessed(state.iterations() * taille.width() * taille.height());
 }
-BENCHMARK(BM_PeintureGraphe)
-    ->Arg(100)
-    ->Arg(125)
-    ->Arg(150)
-    ->Arg(175)
-    ->Arg(200)
-    ->Arg(250)
-    ->Arg(300)
-    ->Unit(benchmark::kMicrosecond);
 
-// Paints what one move of a slow drag repaints at scale Arg / 100: the old
-// and the new marker's columns, side by side, over the plot's height.
-void BM_PeintureMarqueur(benchmark::State& state) {
-    TForm1 Form1;
-    Prepare(Form1);
-    Form1.CalculerClick();
-    const qreal echelle = static_cast<qreal>(state.range(0)) / 100;
-    const QSize taille = Form1.Graph->size() * echelle;
-    QImage ecran(taille, QImage::Format_RGB32);
-    ecran.setDevicePixelRatio(echelle);
-    const QRegion colonnes(Geometrie::GaucheTrace + 150, Geometrie::HautTrace, 2,
-                           Geometrie::BasTrace - Geometrie::HautTrace);
-    for (auto _ : state) {
-        Form1.Graph->render(&ecran, QPoint(), colonnes);
-        benchmark::DoNotOptimize(ecran.constBits());
-    }
+// The whole chart, as a plot repaints it.
+void BM_PeintureGraphe(benchmark::State& state) {
+    PeintGraphe(state, {});
 }
-BENCHMARK(BM_PeintureMarqueur)
-    ->Arg(100)
-    ->Arg(125)
-    ->Arg(150)
-    ->Arg(175)
-    ->Arg(200)
-    ->Arg(250)
-    ->Arg(300)
-    ->Unit(benchmark::kMicrosecond);
+
+// What one move of a slow drag repaints: the old and the new marker's
+// columns, side by side, over the plot's height.
+void BM_PeintureMarqueur(benchmark::State& state) {
+    PeintGraphe(state, QRegion(Geometrie::GaucheTrace + 150, Geometrie::HautTrace, 2,
+                               Geometrie::BasTrace - Geometrie::HautTrace));
+}
+
+// Scales from 1 to 3 that desktops offer.
+void Echelles(benchmark::internal::Benchmark* Banc) {
+    for (int echelle : {100, 125, 150, 175, 200, 250, 300})
+        Banc->Arg(echelle);
+    Banc->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_PeintureGraphe)->Apply(Echelles);
+BENCHMARK(BM_PeintureMarqueur)->Apply(Echelles);
 
 }  // namespace
 }  // namespace solmarin
