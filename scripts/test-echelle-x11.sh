@@ -4,10 +4,11 @@
 # scale the window must lie wholly on the screen, at (327, 194) points when it
 # fits there. Then, after a calculation at 48.85° on 21/06/2024, xdotool drags
 # over the chart from mid-April, one device pixel at a time, and then presses
-# → and ← on the chart. The screen is read back after each step (ImageMagick's
-# import, the noon row of the chart): it must show exactly one red marker, that
-# of the day drawn under the pointer's device column (after a key, the next or
-# the previous day), on the device columns that the screen gives that day.
+# → and ← on the chart. After each step the screen is read back (ImageMagick's
+# import, the noon row of the chart) and the date field over AT-SPI
+# (scripts/lit-date.py, as a screen reader reads it): the screen must show
+# exactly one red marker, on the device columns that the screen gives the day
+# in the date field, and during the drag under the pointer's device column.
 #
 # The screen gives point p of the window the device pixels from p × scale,
 # rounded half up, to the next point's: Qt's backing store paints and flushes
@@ -18,21 +19,47 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PROGRAMME=${1:-build/solmarin}
-shift || true
-ECHELLES=("$@")
-((${#ECHELLES[@]})) || ECHELLES=(1 1.25 1.5 1.75 2 3)
 TITRE=Solmarin
-[[ -x "$PROGRAMME" ]] || { echo "test-echelle-x11: $PROGRAMME is missing; build it first" >&2; exit 2; }
-for outil in xdotool import; do
-  command -v "$outil" >/dev/null || { echo "test-echelle-x11: $outil is not installed" >&2; exit 2; }
-done
+if [[ "${1:-}" != --dans-la-session ]]; then
+  PROGRAMME=${1:-build/solmarin}
+  shift || true
+  ECHELLES=("$@")
+  ((${#ECHELLES[@]})) || ECHELLES=(1 1.25 1.5 1.75 2 3)
+  [[ -x "$PROGRAMME" ]] || { echo "test-echelle-x11: $PROGRAMME is missing; build it first" >&2; exit 2; }
+  for outil in xdotool import dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
+    command -v "$outil" >/dev/null || { echo "test-echelle-x11: $outil is not installed" >&2; exit 2; }
+  done
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    { echo "test-echelle-x11: python3-pyatspi is missing (scripts/deps.sh)" >&2; exit 2; }
 
+  # The X server, then a private session bus for the rest: the accessibility
+  # bus is started on it on demand.
+  tmp=$(mktemp -d)
+  # shellcheck source=scripts/lib-x11.sh
+  . scripts/lib-x11.sh
+  demarre_xvfb 1920x1080x24 || exit 1
+  mkdir -m 700 "$tmp/run" "$tmp/home"
+  XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
+    dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "${ECHELLES[@]}" \
+    > >(grep -v 'SpiRegistry daemon is running') \
+    2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' \
+      -e '^X connection to .* broken' >&2)
+  exit
+fi
+
+# Inside the session bus.
+shift
+PROGRAMME=$1
+shift
+ECHELLES=("$@")
 tmp=$(mktemp -d)
+lecteur_pid=
 # shellcheck source=scripts/lib-x11.sh
 . scripts/lib-x11.sh
-demarre_xvfb 1920x1080x24 || exit 1
-mkdir -m 700 "$tmp/run"
+trap 'if [[ -n "$lecteur_pid" ]]; then kill "$lecteur_pid" 2>/dev/null || true; fi; nettoie_x11' EXIT
+# shellcheck source=scripts/lib-bus.sh
+. scripts/lib-bus.sh
+bus_accessible || { echo "test-echelle-x11: the accessibility bus does not start" >&2; exit 1; }
 
 # Where the chart lies in the window, in points (the chart's geometry and its
 # plot's first column), and the days used: 21 June 2024 and 15 April 2024,
@@ -96,14 +123,28 @@ attend_rouges() {
   done
 }
 
-# sous_pointeur X: whether the red run that holds device column X is exactly
-# the marker of the day drawn there.
+# sous_pointeur X MARK: whether the red run that holds device column X is
+# exactly MARK.
 sous_pointeur() {
   local x=$1 attendu=$2 bloc
   for bloc in $vu; do
     ((x >= ${bloc%-*} && x <= ${bloc#*-})) && [[ "$bloc" == "$attendu" ]] && return 0
   done
   return 1
+}
+
+# date_lue: reads the date field into lu (empty if the reader is silent).
+date_lue() {
+  lu=
+  echo >&"${DATE_LUE[1]}"
+  IFS= read -r -t 10 lu <&"${DATE_LUE[0]}" || lu=
+}
+
+# jour_de DATE: the day of 2024 that "dd/mm/2024" names, counted from 1 January.
+jour_de() {
+  local numero
+  numero=$(date -u -d "${1:6:4}-${1:3:2}-${1:0:2}" +%j 2>/dev/null) || { echo -1000; return; }
+  echo $((10#$numero - 1))
 }
 
 # nombre RUNS: how many runs.
@@ -116,12 +157,20 @@ nombre() {
 echec=0
 for s in "${ECHELLES[@]}"; do
   journal="$tmp/$s.log"
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$s XDG_RUNTIME_DIR="$tmp/run" "$PROGRAMME" >"$journal" 2>&1 &
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$s "$PROGRAMME" >"$journal" 2>&1 &
   prog_pid=$!
   if ! id=$(attend_fenetre "$prog_pid" "$journal"); then
     echo "FAIL echelle $s: no window" >&2
     echec=1
     continue
+  fi
+  # The date field's reader, for this program.
+  coproc DATE_LUE { /usr/bin/python3 scripts/lit-date.py 2>"$tmp/lecteur.log"; }
+  lecteur_pid=$DATE_LUE_PID
+  if ! IFS= read -r -t 30 lu <&"${DATE_LUE[0]}"; then
+    echo "FAIL echelle $s: the date field cannot be read over AT-SPI" >&2
+    cat "$tmp/lecteur.log" >&2
+    exit 1
   fi
   grille "$s"
   attente=$ATTENTE_ECRAN
@@ -173,16 +222,19 @@ for s in "${ECHELLES[@]}"; do
     jour=$((point[x] - GRAPHE_X - GAUCHE_TRACE))
     attendu=$(marque "$jour")
     attend_rouges "$attendu" || ecarts=$((ecarts + 1))
-    if ! sous_pointeur "$x" "$attendu"; then
+    # The day picked is the one in the date field; its marker must be the
+    # red run under the pointer.
+    date_lue
+    if ! sous_pointeur "$x" "$(marque "$(jour_de "$lu")")"; then
       faux=$((faux + 1))
-      details+=" $x(red ${vu:-none})"
+      details+=" $x(${lu:-no date}, red ${vu:-none})"
     fi
   done
   xdotool mouseup 1
   attend_rouges "$attendu" || true
   apres_glisse=$vu
   if ((faux || ecarts)) || [[ "$apres_glisse" != "$attendu" ]]; then
-    echo "FAIL echelle $s: dragged over $COLONNES_GLISSEES device columns, $faux show no marker of the day drawn under the pointer, $ecarts do not show that one marker alone:$details" >&2
+    echo "FAIL echelle $s: dragged over $COLONNES_GLISSEES device columns, $faux pick a day (date field) whose marker is not drawn under the pointer, $ecarts do not show the marker of the day under the pointer alone:$details" >&2
     echo "     after the drag $(nombre "$apres_glisse") red marks on the noon row at $apres_glisse; want one, at $attendu (21 June at $juin)" >&2
     echec=1
   fi
@@ -195,6 +247,8 @@ for s in "${ECHELLES[@]}"; do
     if [[ "$touche" == Right ]]; then jour=$((jour + 1)); else jour=$((jour - 1)); fi
     attendu=$(marque "$jour")
     attend_rouges "$attendu" || touches_fausses+=" $touche->day $jour(red ${vu:-none})"
+    date_lue
+    [[ "$(jour_de "$lu")" == "$jour" ]] || touches_fausses+=" $touche->day $jour(${lu:-no date})"
   done
   apres_touches=$vu
   if [[ -n "$touches_fausses" ]]; then
@@ -205,6 +259,9 @@ for s in "${ECHELLES[@]}"; do
   if [[ -z "$details$touches_fausses" ]] && ((!ecarts)); then
     echo "ok   echelle $s: $place; one marker, under the pointer at all $COLONNES_GLISSEES device columns of the drag and after $((DROITES + GAUCHES)) keys"
   fi
+  kill "$lecteur_pid" 2>/dev/null || true
+  wait "$lecteur_pid" 2>/dev/null || true
+  lecteur_pid=
   kill -TERM "$prog_pid" 2>/dev/null || true
   attend_fin "$prog_pid" 2 || true
   prog_pid=
