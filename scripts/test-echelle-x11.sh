@@ -32,8 +32,9 @@ if [[ "${1:-}" != --dans-la-session ]]; then
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     { echo "test-echelle-x11: python3-pyatspi is missing (scripts/deps.sh)" >&2; exit 2; }
 
-  # The X server, then a private session bus for the rest: the accessibility
-  # bus is started on it on demand.
+  # The X server, then a private session bus for the rest, on which the
+  # accessibility bus is started. Its services lose the X server only after
+  # the session ends, which they report; that and the daemons' notes are noise.
   tmp=$(mktemp -d)
   # shellcheck source=scripts/lib-x11.sh
   . scripts/lib-x11.sh
@@ -43,7 +44,7 @@ if [[ "${1:-}" != --dans-la-session ]]; then
     dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "${ECHELLES[@]}" \
     > >(grep -v 'SpiRegistry daemon is running') \
     2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' \
-      -e '^X connection to .* broken' >&2)
+      -e '^X connection to .* broken' -e '^XIO: *fatal IO error' -e '^ *after [0-9]* requests' >&2)
   exit
 fi
 
@@ -173,6 +174,7 @@ for s in "${ECHELLES[@]}"; do
     exit 1
   fi
   grille "$s"
+  faute=0
   attente=$ATTENTE_ECRAN
   manques=0
   ligne=${bord[GRAPHE_Y + LIGNE_MIDI]}
@@ -189,11 +191,11 @@ for s in "${ECHELLES[@]}"; do
   place="window at ($wx, $wy), $ww x $wh device pixels"
   if ((wx < 0 || wy < 0 || wx + ww > 1920 || wy + wh > 1080)) && ((ww <= 1920 && wh <= 1080)); then
     echo "FAIL echelle $s: $place, not wholly on the screen" >&2
-    echec=1
+    faute=1
   elif (($(awk -v s="$s" 'BEGIN { print ((327 + 441) * s <= 1920 && (194 + 419) * s <= 1080) }'))) &&
     (($(awk -v x="$wx" -v y="$wy" -v s="$s" 'BEGIN { print (x - 327 * s > 1 || 327 * s - x > 1 || y - 194 * s > 1 || 194 * s - y > 1) }'))); then
     echo "FAIL echelle $s: $place, not at (327, 194) points" >&2
-    echec=1
+    faute=1
   fi
 
   # 48.85 in the latitude field, 21/06/2024 in the date field, then Calculer:
@@ -207,7 +209,7 @@ for s in "${ECHELLES[@]}"; do
   juin=$(marque "$JOUR_JUIN")
   if ! attend_rouges "$juin"; then
     echo "FAIL echelle $s: after Calculer the noon row shows red at ${vu:-none}, not the marker of 21 June at $juin" >&2
-    echec=1
+    faute=1
   fi
 
   # The drag: pressed a few days earlier, then from 15 April on one device
@@ -236,11 +238,13 @@ for s in "${ECHELLES[@]}"; do
   if ((faux || ecarts)) || [[ "$apres_glisse" != "$attendu" ]]; then
     echo "FAIL echelle $s: dragged over $COLONNES_GLISSEES device columns, $faux pick a day (date field) whose marker is not drawn under the pointer, $ecarts do not show the marker of the day under the pointer alone:$details" >&2
     echo "     after the drag $(nombre "$apres_glisse") red marks on the noon row at $apres_glisse; want one, at $attendu (21 June at $juin)" >&2
-    echec=1
+    faute=1
   fi
 
   # The keys: the press gave the chart the focus; each → or ← moves the
-  # marker to the next or the previous day.
+  # marker from the day in the date field to the next or the previous day.
+  date_lue
+  jour=$(jour_de "$lu")
   touches_fausses=
   for touche in $(printf 'Right %.0s' $(seq "$DROITES")) $(printf 'Left %.0s' $(seq "$GAUCHES")); do
     xdotool key "$touche"
@@ -252,12 +256,14 @@ for s in "${ECHELLES[@]}"; do
   done
   apres_touches=$vu
   if [[ -n "$touches_fausses" ]]; then
-    echo "FAIL echelle $s: after keys the noon row does not show the one marker of the chosen day:$touches_fausses" >&2
+    echo "FAIL echelle $s: after keys the screen or the date field is not that of the chosen day:$touches_fausses" >&2
     echo "     after $DROITES → and $GAUCHES ← $(nombre "$apres_touches") red marks at $apres_touches; want one, at $attendu" >&2
-    echec=1
+    faute=1
   fi
-  if [[ -z "$details$touches_fausses" ]] && ((!ecarts)); then
-    echo "ok   echelle $s: $place; one marker, under the pointer at all $COLONNES_GLISSEES device columns of the drag and after $((DROITES + GAUCHES)) keys"
+  if ((faute)); then
+    echec=1
+  else
+    echo "ok   echelle $s: $place; one marker, of the day in the date field, under the pointer at all $COLONNES_GLISSEES device columns of the drag and after $((DROITES + GAUCHES)) keys"
   fi
   kill "$lecteur_pid" 2>/dev/null || true
   wait "$lecteur_pid" 2>/dev/null || true
