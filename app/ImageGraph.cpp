@@ -37,9 +37,9 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (!toile_) return;
     QPainter peintre(this);
     // Painted device pixel by device pixel: on a scaled screen every device
-    // pixel shows the chart pixel under its centre (PixelDuGraphe), the rule
-    // by which the pointer picks a column too. Each chart pixel stays a sharp
-    // block of whole device pixels, with no blending.
+    // pixel shows the chart pixel under its centre on the window's grid
+    // (PixelDuGraphe), the rule by which the pointer picks a column too. Each
+    // chart pixel stays a sharp block of whole device pixels, with no blending.
     const QTransform versEcran = peintre.deviceTransform();
     // One device pixel a chart pixel, on whole device pixels: the rule maps
     // each pixel to itself, and the bitmap is copied as it is.
@@ -51,6 +51,10 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     }
     const double echelleX = versEcran.m11();
     const double echelleY = versEcran.m22();
+    // The chart's place on the painted surface, in points: a widget lies on
+    // whole points of its window.
+    const int origineX = static_cast<int>(std::lround(versEcran.dx() / echelleX));
+    const int origineY = static_cast<int>(std::lround(versEcran.dy() / echelleY));
     const QRectF zone = versEcran.mapRect(QRectF(Evenement->rect()));
     const int x0 = static_cast<int>(std::floor(zone.left()));
     const int y0 = static_cast<int>(std::floor(zone.top()));
@@ -59,17 +63,16 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (x1 <= x0 || y1 <= y0) return;
 
     const QImage& source = toile_->Image();
-    const auto pixelSource = [](int Pixel, double Bord, double Echelle, int Taille) {
-        return std::clamp(PixelDuGraphe(Pixel, Bord, Echelle), 0, Taille - 1);
+    const auto pixelSource = [](int Pixel, int Origine, double Echelle, int Taille) {
+        return std::clamp(PixelDuGraphe(Pixel, Origine, Echelle), 0, Taille - 1);
     };
     std::vector<int> colonnes(static_cast<size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x)
-        colonnes[static_cast<size_t>(x - x0)] =
-            pixelSource(x, versEcran.dx(), echelleX, source.width());
+        colonnes[static_cast<size_t>(x - x0)] = pixelSource(x, origineX, echelleX, source.width());
     QImage ecran(x1 - x0, y1 - y0, QImage::Format_RGB32);
     for (int y = y0; y < y1; ++y) {
         const auto* ligneSource = reinterpret_cast<const QRgb*>(
-            source.constScanLine(pixelSource(y, versEcran.dy(), echelleY, source.height())));
+            source.constScanLine(pixelSource(y, origineY, echelleY, source.height())));
         auto* ligne = reinterpret_cast<QRgb*>(ecran.scanLine(y - y0));
         for (size_t i = 0; i < colonnes.size(); ++i)
             ligne[i] = ligneSource[colonnes[i]];
@@ -83,17 +86,17 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     // position() may come rounded to a whole point; events from the windowing
     // system keep the fraction in scenePosition(), relative to the window.
     // Events made by hand carry the widget position in both.
-    const QPointF decalage(mapTo(window(), QPoint(0, 0)));
+    const QPoint origine = mapTo(window(), QPoint(0, 0));
+    const QPointF decalage(origine);
     QPointF position = Evenement->scenePosition() - decalage;
     const QPointF ecart = position - Evenement->position();
     if (std::abs(ecart.x()) > 0.5 || std::abs(ecart.y()) > 0.5) position = Evenement->position();
     // The device pixel under the pointer picks the chart pixel it shows.
     const qreal echelle = devicePixelRatioF();
-    const QPointF bord = decalage * echelle;
     const QPointF pointeur = (position + decalage) * echelle;
     emit SourisBouge(Evenement->buttons(), Evenement->modifiers(),
-                     PixelDuGraphe(PixelDePosition(pointeur.x()), bord.x(), echelle),
-                     PixelDuGraphe(PixelDePosition(pointeur.y()), bord.y(), echelle));
+                     PixelDuGraphe(PixelDePosition(pointeur.x()), origine.x(), echelle),
+                     PixelDuGraphe(PixelDePosition(pointeur.y()), origine.y(), echelle));
 }
 
 std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifiers Touches) const {

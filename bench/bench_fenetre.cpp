@@ -2,7 +2,8 @@
 // compute the day, write the results, compute and plot the year), one slider
 // step (the same, reached through the field and slider handlers) and one move
 // of a drag on the chart (erase and redraw the marker, compute one day, write
-// the date and the four results); and the chart's paint at several scales.
+// the date and the four results); and the chart's paint at several scales,
+// whole and as a move repaints it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "chart/Toile.h"
 
 namespace solmarin {
 namespace {
@@ -66,9 +68,10 @@ void BM_GraphMouseMove(benchmark::State& state) {
 }
 BENCHMARK(BM_GraphMouseMove)->Unit(benchmark::kMicrosecond);
 
-// Paints the whole chart for a screen of scale Arg / 100: every device pixel
-// is filled from the chart pixel under its centre.
-void BM_PeintureGraphe(benchmark::State& state) {
+// Paints Zone of the chart (all of it when empty) for a screen of scale
+// Arg / 100: every device pixel is filled from the chart pixel under its
+// centre.
+void PeintGraphe(benchmark::State& state, const QRegion& Zone) {
     TForm1 Form1;
     Prepare(Form1);
     Form1.CalculerClick();
@@ -77,18 +80,33 @@ void BM_PeintureGraphe(benchmark::State& state) {
     QImage ecran(taille, QImage::Format_RGB32);
     ecran.setDevicePixelRatio(echelle);
     for (auto _ : state) {
-        Form1.Graph->render(&ecran);
+        Form1.Graph->render(&ecran, QPoint(), Zone);
         benchmark::DoNotOptimize(ecran.constBits());
     }
-    state.SetItemsProcessed(state.iterations() * taille.width() * taille.height());
+    if (Zone.isEmpty())
+        state.SetItemsProcessed(state.iterations() * taille.width() * taille.height());
 }
-BENCHMARK(BM_PeintureGraphe)
-    ->Arg(100)
-    ->Arg(125)
-    ->Arg(150)
-    ->Arg(200)
-    ->Arg(300)
-    ->Unit(benchmark::kMicrosecond);
+
+// The whole chart, as a plot repaints it.
+void BM_PeintureGraphe(benchmark::State& state) {
+    PeintGraphe(state, {});
+}
+
+// What one move of a slow drag repaints: the old and the new marker's
+// columns, side by side, over the plot's height.
+void BM_PeintureMarqueur(benchmark::State& state) {
+    PeintGraphe(state, QRegion(Geometrie::GaucheTrace + 150, Geometrie::HautTrace, 2,
+                               Geometrie::BasTrace - Geometrie::HautTrace));
+}
+
+// Scales from 1 to 3 that desktops offer.
+void Echelles(benchmark::internal::Benchmark* Banc) {
+    for (int echelle : {100, 125, 150, 175, 200, 250, 300})
+        Banc->Arg(echelle);
+    Banc->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_PeintureGraphe)->Apply(Echelles);
+BENCHMARK(BM_PeintureMarqueur)->Apply(Echelles);
 
 }  // namespace
 }  // namespace solmarin

@@ -154,7 +154,7 @@ etape "desktops: DejaVu only, dark palettes, scales 1 to 3 (headless)" bureaux
 etape "GTK's dark Adwaita on X: contrast of every text" scripts/test-palette-gtk.sh "$BUILD"
 etape "no display: one line, exit status 1" scripts/test-sans-affichage.sh "$BUILD/solmarin"
 etape "signals: SIGTERM, SIGINT, SIGHUP close the window on X" scripts/test-signaux.sh "$BUILD/solmarin"
-etape "scaled X server: the marker under the pointer, device column by column" \
+etape "scaled X server: one marker, under the pointer, after a drag and keys" \
   scripts/test-echelle-x11.sh "$BUILD/solmarin"
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" scripts/test-wayland.sh "$BUILD/solmarin"
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" accessibilite

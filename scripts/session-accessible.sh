@@ -19,13 +19,9 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   shift
   prog_pid=
   trap 'if [[ -n "$prog_pid" ]]; then kill "$prog_pid" 2>/dev/null || true; fi; wait 2>/dev/null || true' EXIT
-  # Asking for its address starts the accessibility bus (D-Bus activation of
-  # at-spi-bus-launcher, which starts the registry); it ends with the session.
-  for ((i = 0; i < 100; i++)); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-      >/dev/null 2>&1 && break
-    sleep 0.1
-  done
+  # shellcheck source=scripts/lib-bus.sh
+  . scripts/lib-bus.sh
+  bus_accessible || true # without it, the readers find no program and say so
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$PROGRAMME" >"$TMPDIR/programme.log" 2>&1 &
   prog_pid=$!
   statut=0

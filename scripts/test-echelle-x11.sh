@@ -2,52 +2,187 @@
 # The chart on a scaled screen of a real X server: Xvfb at 1920 x 1080, the
 # program at QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75, 2 and 3 (or those given). At each
 # scale the window must lie wholly on the screen, at (327, 194) points when it
-# fits there. Then, after a calculation at 45°, xdotool presses the left button
-# on the chart and moves the pointer over every device column of twelve days;
-# after each move the red marker must be drawn under the pointer's device
-# pixel (read back from the screen with ImageMagick's import).
+# fits there. Then, after a calculation at 48.85° on 21/06/2024, xdotool drags
+# over the chart from mid-April, one device pixel at a time, and then presses
+# → and ← on the chart. After each step the screen is read back (ImageMagick's
+# import, the noon row of the chart) and the date field over AT-SPI
+# (scripts/lit-date.py, as a screen reader reads it): the screen must show
+# exactly one red marker, on the device columns that the screen gives the day
+# in the date field, and during the drag under the pointer's device column.
+#
+# The screen gives point p of the window the device pixels from p × scale,
+# rounded half up, to the next point's: Qt's backing store paints and flushes
+# every region on that grid. Each chart column thus owns its device columns,
+# and a device column picks the day whose column owns it.
 #
 #   scripts/test-echelle-x11.sh [PROGRAM [SCALE...]]   (default: build/solmarin)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-PROGRAMME=${1:-build/solmarin}
-shift || true
-ECHELLES=("$@")
-((${#ECHELLES[@]})) || ECHELLES=(1 1.25 1.5 1.75 2 3)
 TITRE=Solmarin
-[[ -x "$PROGRAMME" ]] || { echo "test-echelle-x11: $PROGRAMME is missing; build it first" >&2; exit 2; }
-for outil in xdotool import; do
-  command -v "$outil" >/dev/null || { echo "test-echelle-x11: $outil is not installed" >&2; exit 2; }
-done
+if [[ "${1:-}" != --dans-la-session ]]; then
+  PROGRAMME=${1:-build/solmarin}
+  shift || true
+  ECHELLES=("$@")
+  ((${#ECHELLES[@]})) || ECHELLES=(1 1.25 1.5 1.75 2 3)
+  [[ -x "$PROGRAMME" ]] || { echo "test-echelle-x11: $PROGRAMME is missing; build it first" >&2; exit 2; }
+  for outil in xdotool import dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
+    command -v "$outil" >/dev/null || { echo "test-echelle-x11: $outil is not installed" >&2; exit 2; }
+  done
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    { echo "test-echelle-x11: python3-pyatspi is missing (scripts/deps.sh)" >&2; exit 2; }
 
+  # The X server, then a private session bus for the rest, on which the
+  # accessibility bus is started. Its services lose the X server only after
+  # the session ends, which they report; that and the daemons' notes are noise.
+  tmp=$(mktemp -d)
+  # shellcheck source=scripts/lib-x11.sh
+  . scripts/lib-x11.sh
+  demarre_xvfb 1920x1080x24 || exit 1
+  mkdir -m 700 "$tmp/run" "$tmp/home"
+  XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
+    dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "${ECHELLES[@]}" \
+    > >(grep -v 'SpiRegistry daemon is running') \
+    2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' \
+      -e '^X connection to .* broken' -e '^XIO: *fatal IO error' -e '^ *after [0-9]* requests' >&2)
+  exit
+fi
+
+# Inside the session bus.
+shift
+PROGRAMME=$1
+shift
+ECHELLES=("$@")
 tmp=$(mktemp -d)
+lecteur_pid=
 # shellcheck source=scripts/lib-x11.sh
 . scripts/lib-x11.sh
-demarre_xvfb 1920x1080x24 || exit 1
-mkdir -m 700 "$tmp/run"
+trap 'if [[ -n "$lecteur_pid" ]]; then kill "$lecteur_pid" 2>/dev/null || true; fi; nettoie_x11' EXIT
+# shellcheck source=scripts/lib-bus.sh
+. scripts/lib-bus.sh
+bus_accessible || { echo "test-echelle-x11: the accessibility bus does not start" >&2; exit 1; }
+
+# Where the chart lies in the window, in points (the chart's geometry and its
+# plot's first column), and the days used: 21 June 2024 and 15 April 2024,
+# counted from 1 January.
+GRAPHE_X=41
+GRAPHE_Y=144
+GAUCHE_TRACE=20
+LIGNE_MIDI=136
+JOUR_JUIN=172
+JOUR_AVRIL=105
+COLONNES_GLISSEES=36 # device columns crossed by the drag
+DROITES=12           # → presses, then
+GAUCHES=5            # ← presses
+ATTENTE_ECRAN=2000   # ms for the screen to show a step's outcome; after
+ATTENTE_COURTE=200   # three misses at a scale, this
 
 # en_pixels POINTS SCALE: the device coordinate of a coordinate in points.
 en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s }'; }
 
-# Device columns of one row of the window that are pure red, as "first last".
+# The grid of the screen at scale $s: bord[p] is the first device pixel of point
+# p, and point[x] the point that owns device pixel x.
+grille() {
+  mapfile -t bord < <(awk -v s="$1" 'BEGIN { for (p = 0; p <= 700; p++) print int(p * s + 0.5) }')
+  mapfile -t point < <(awk -v s="$1" 'BEGIN {
+    p = 0
+    for (x = 0; x < 2000; x++) { while (int((p + 1) * s + 0.5) <= x) p++; print p } }')
+}
+
+# The device columns of day J's marker, as "first-last".
+marque() {
+  local p=$((GRAPHE_X + GAUCHE_TRACE + $1))
+  echo "${bord[p]}-$((bord[p + 1] - 1))"
+}
+
+# The runs of pure red device columns on the noon row of the chart, as
+# "first-last first-last ...", in window device pixels.
 rouges() {
-  local id=$1 ligne=$2
-  import -window "$id" -crop "2000x1+0+$ligne" +repage -depth 8 txt:- 2>/dev/null |
-    awk -F'[:, ]+' '/#FF0000/ { if (d == "") d = $1; f = $1 } END { print d, f }'
+  local x0=${bord[GRAPHE_X]} largeur=$((bord[GRAPHE_X + 385] - bord[GRAPHE_X]))
+  import -window "$id" -crop "${largeur}x1+$x0+$ligne" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[:, ]+' -v x0="$x0" '
+      NR > 1 { x = $1 + x0; r = ($0 ~ /#FF0000/) }
+      NR > 1 && r && !dedans { debut = x; dedans = 1 }
+      NR > 1 && !r && dedans { printf "%s%d-%d", sep, debut, x - 1; sep = " "; dedans = 0 }
+      END { if (dedans) printf "%s%d-%d", sep, debut, x; print "" }'
+}
+
+# attend_rouges RUNS: reads the row until it shows RUNS, for $attente ms at
+# most; vu holds the last reading. A broken scale fails quickly after three
+# misses.
+attend_rouges() {
+  local debut=$EPOCHREALTIME
+  while :; do
+    vu=$(rouges)
+    [[ "$vu" == "$1" ]] && return 0
+    if (((${EPOCHREALTIME/./} - ${debut/./}) / 1000 > attente)); then
+      manques=$((manques + 1))
+      ((manques < 3)) || attente=$ATTENTE_COURTE
+      return 1
+    fi
+    sleep 0.02
+  done
+}
+
+# sous_pointeur X MARK: whether the red run that holds device column X is
+# exactly MARK.
+sous_pointeur() {
+  local x=$1 attendu=$2 bloc
+  for bloc in $vu; do
+    ((x >= ${bloc%-*} && x <= ${bloc#*-})) && [[ "$bloc" == "$attendu" ]] && return 0
+  done
+  return 1
+}
+
+# date_lue: reads the date field into lu (empty if the reader is silent).
+date_lue() {
+  lu=
+  echo >&"${DATE_LUE[1]}"
+  IFS= read -r -t 10 lu <&"${DATE_LUE[0]}" || lu=
+}
+
+# jour_de DATE: the day of 2024 that "dd/mm/2024" names, counted from 1 January.
+jour_de() {
+  local numero
+  numero=$(date -u -d "${1:6:4}-${1:3:2}-${1:0:2}" +%j 2>/dev/null) || { echo -1000; return; }
+  echo $((10#$numero - 1))
+}
+
+# nombre RUNS: how many runs.
+nombre() {
+  local runs
+  read -ra runs <<<"$1"
+  echo "${#runs[@]}"
 }
 
 echec=0
 for s in "${ECHELLES[@]}"; do
   journal="$tmp/$s.log"
-  QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$s XDG_RUNTIME_DIR="$tmp/run" "$PROGRAMME" >"$journal" 2>&1 &
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$s "$PROGRAMME" >"$journal" 2>&1 &
   prog_pid=$!
   if ! id=$(attend_fenetre "$prog_pid" "$journal"); then
     echo "FAIL echelle $s: no window" >&2
     echec=1
     continue
   fi
-  sleep 0.3
+  # The date field's reader, for this program.
+  coproc DATE_LUE { /usr/bin/python3 scripts/lit-date.py 2>"$tmp/lecteur.log"; }
+  lecteur_pid=$DATE_LUE_PID
+  if ! IFS= read -r -t 30 lu <&"${DATE_LUE[0]}"; then
+    echo "FAIL echelle $s: the date field cannot be read over AT-SPI" >&2
+    cat "$tmp/lecteur.log" >&2
+    exit 1
+  fi
+  grille "$s"
+  faute=0
+  attente=$ATTENTE_ECRAN
+  manques=0
+  ligne=${bord[GRAPHE_Y + LIGNE_MIDI]}
+  # The window is painted once the chart's noon row shows its plot area.
+  for ((i = 0; i < 100; i++)); do
+    [[ "$(import -window "$id" -crop "1x1+$((bord[GRAPHE_X + 200]))+$ligne" -depth 8 txt:- 2>/dev/null)" == *"#FFFF00"* ]] && break
+    sleep 0.05
+  done
   infos=$(xwininfo -id "$id")
   wx=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$infos")
   wy=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$infos")
@@ -56,44 +191,83 @@ for s in "${ECHELLES[@]}"; do
   place="window at ($wx, $wy), $ww x $wh device pixels"
   if ((wx < 0 || wy < 0 || wx + ww > 1920 || wy + wh > 1080)) && ((ww <= 1920 && wh <= 1080)); then
     echo "FAIL echelle $s: $place, not wholly on the screen" >&2
-    echec=1
+    faute=1
   elif (($(awk -v s="$s" 'BEGIN { print ((327 + 441) * s <= 1920 && (194 + 419) * s <= 1080) }'))) &&
     (($(awk -v x="$wx" -v y="$wy" -v s="$s" 'BEGIN { print (x - 327 * s > 1 || 327 * s - x > 1 || y - 194 * s > 1 || 194 * s - y > 1) }'))); then
     echo "FAIL echelle $s: $place, not at (327, 194) points" >&2
-    echec=1
+    faute=1
   fi
 
-  # 45 in the latitude field, then Calculer: a year plot with its marker.
+  # 48.85 in the latitude field, 21/06/2024 in the date field, then Calculer:
+  # a year plot with its marker on 21 June.
   xdotool mousemove "$((wx + $(en_pixels 150 "$s")))" "$((wy + $(en_pixels 28 "$s")))" click 1
-  xdotool type --delay 20 45
+  xdotool type --delay 20 48.85
+  xdotool mousemove "$((wx + $(en_pixels 150 "$s")))" "$((wy + $(en_pixels 60 "$s")))" click 1
+  xdotool key ctrl+a
+  xdotool type --delay 20 21/06/2024
   xdotool mousemove "$((wx + $(en_pixels 80 "$s")))" "$((wy + $(en_pixels 103 "$s")))" click 1
-  sleep 0.3
+  juin=$(marque "$JOUR_JUIN")
+  if ! attend_rouges "$juin"; then
+    echo "FAIL echelle $s: after Calculer the noon row shows red at ${vu:-none}, not the marker of 21 June at $juin" >&2
+    faute=1
+  fi
 
-  # The chart's noon row, and every device column of days 130 to 141.
-  ligne=$(en_pixels "$((144 + 136)).5" "$s")
-  premier=$(awk -v s="$s" 'BEGIN { x = (41 + 150) * s; printf "%d", (x == int(x)) ? x : int(x) + 1 }')
-  dernier=$(awk -v s="$s" 'BEGIN { printf "%d", (41 + 162) * s - 1 }')
-  xdotool mousemove "$((wx + $(en_pixels 141 "$s")))" "$((wy + ligne))" mousedown 1
+  # The drag: pressed a few days earlier, then from 15 April on one device
+  # column at a time.
+  premier=${bord[GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL]}
+  xdotool mousemove "$((wx + bord[GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL - 5]))" "$((wy + ligne))" mousedown 1
   faux=0
-  total=0
+  ecarts=0
   details=
-  for ((x = premier; x <= dernier; x++)); do
+  for ((x = premier; x < premier + COLONNES_GLISSEES; x++)); do
     xdotool mousemove "$((wx + x))" "$((wy + ligne))"
-    sleep 0.08
-    read -r debut fin < <(rouges "$id" "$ligne")
-    total=$((total + 1))
-    if [[ -z "$debut" ]] || ((x < debut || x > fin)); then
+    jour=$((point[x] - GRAPHE_X - GAUCHE_TRACE))
+    attendu=$(marque "$jour")
+    attend_rouges "$attendu" || ecarts=$((ecarts + 1))
+    # The day picked is the one in the date field; its marker must be the
+    # red run under the pointer.
+    date_lue
+    if ! sous_pointeur "$x" "$(marque "$(jour_de "$lu")")"; then
       faux=$((faux + 1))
-      details+=" $x(red ${debut:-none}-${fin:-none})"
+      details+=" $x(${lu:-no date}, red ${vu:-none})"
     fi
   done
   xdotool mouseup 1
-  if ((faux)); then
-    echo "FAIL echelle $s: $faux of $total device columns show the marker elsewhere:$details" >&2
+  attend_rouges "$attendu" || true
+  apres_glisse=$vu
+  if ((faux || ecarts)) || [[ "$apres_glisse" != "$attendu" ]]; then
+    echo "FAIL echelle $s: dragged over $COLONNES_GLISSEES device columns, $faux pick a day (date field) whose marker is not drawn under the pointer, $ecarts do not show the marker of the day under the pointer alone:$details" >&2
+    echo "     after the drag $(nombre "$apres_glisse") red marks on the noon row at $apres_glisse; want one, at $attendu (21 June at $juin)" >&2
+    faute=1
+  fi
+
+  # The keys: the press gave the chart the focus; each → or ← moves the
+  # marker from the day in the date field to the next or the previous day.
+  date_lue
+  jour=$(jour_de "$lu")
+  touches_fausses=
+  for touche in $(printf 'Right %.0s' $(seq "$DROITES")) $(printf 'Left %.0s' $(seq "$GAUCHES")); do
+    xdotool key "$touche"
+    if [[ "$touche" == Right ]]; then jour=$((jour + 1)); else jour=$((jour - 1)); fi
+    attendu=$(marque "$jour")
+    attend_rouges "$attendu" || touches_fausses+=" $touche->day $jour(red ${vu:-none})"
+    date_lue
+    [[ "$(jour_de "$lu")" == "$jour" ]] || touches_fausses+=" $touche->day $jour(${lu:-no date})"
+  done
+  apres_touches=$vu
+  if [[ -n "$touches_fausses" ]]; then
+    echo "FAIL echelle $s: after keys the screen or the date field is not that of the chosen day:$touches_fausses" >&2
+    echo "     after $DROITES → and $GAUCHES ← $(nombre "$apres_touches") red marks at $apres_touches; want one, at $attendu" >&2
+    faute=1
+  fi
+  if ((faute)); then
     echec=1
   else
-    echo "ok   echelle $s: $place; marker under the pointer at all $total device columns"
+    echo "ok   echelle $s: $place; one marker, of the day in the date field, under the pointer at all $COLONNES_GLISSEES device columns of the drag and after $((DROITES + GAUCHES)) keys"
   fi
+  kill "$lecteur_pid" 2>/dev/null || true
+  wait "$lecteur_pid" 2>/dev/null || true
+  lecteur_pid=
   kill -TERM "$prog_pid" 2>/dev/null || true
   attend_fin "$prog_pid" 2 || true
   prog_pid=

@@ -1,10 +1,12 @@
 // The window on a scaled screen. Runs once per scale (QT_SCALE_FACTOR 1,
 // 1.25, 1.5, 1.75, 2 and 3) on an offscreen screen of 1920 x 1080 device
 // pixels. The pointer is placed on device pixels, as a windowing system
-// reports it, and what the user sees is read back from the window's pixels.
+// reports it, and what the user sees is read back from the window's pixels:
+// a fresh paint of the window, or its backing store after partial updates.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ImageGraph.h"
@@ -41,6 +44,15 @@ class Echelle : public ::testing::Test {
     QImage Ecran() {
         QCoreApplication::processEvents();
         return f().grab().toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    // What the window's backing store holds now: the pixels that the partial
+    // updates since the first paint left, from which the screen is flushed.
+    QImage Magasin() {
+        QCoreApplication::processEvents();
+        QPaintDevice* surface = f().backingStore()->paintDevice();
+        if (surface->devType() != QInternal::Image) return {};
+        return static_cast<QImage*>(surface)->convertToFormat(QImage::Format_RGB32);
     }
 
     // Sends a move with the left button held to the pointer's device pixel
@@ -116,6 +128,70 @@ TEST_F(Echelle, DragPicksTheDayDrawnUnderThePointer) {
     EXPECT_EQ(faux, 0) << faux << " of " << (dernier - premier + 1)
                        << " device columns picked a day not drawn under the pointer"
                        << " (device column -> picked column):" << details;
+}
+
+// Reads the backing store, not a fresh paint, after each move of a drag over
+// more than 30 device columns and after a run of → and ← keys: only the old
+// and the new marker's columns were repainted, yet the chart must look as a
+// whole paint draws it, with one marker, under the pointer's device column
+// during the drag, for the day written in the date field.
+TEST_F(Echelle, PartialUpdatesLeaveTheChartAsAWholePaint) {
+    f().edDat->setText(QStringLiteral("21/06/2024"));
+    f().edLat->setText(QStringLiteral("48.85"));
+    QTest::mouseClick(f().Calculer, Qt::LeftButton);
+    ASSERT_TRUE(messages_.empty());
+    ASSERT_FALSE(Magasin().isNull()) << "the backing store is not an image";
+
+    const QPoint graphe = f().Graph->mapTo(f_.get(), QPoint(0, 0));
+    const QPointF origine = QPointF(graphe) * echelle_;
+    const QRect zone(
+        QPoint(static_cast<int>(std::ceil(origine.x())), static_cast<int>(std::ceil(origine.y()))),
+        QPoint(static_cast<int>(std::floor(origine.x() + Geometrie::Largeur * echelle_)) - 1,
+               static_cast<int>(std::floor(origine.y() + Geometrie::Hauteur * echelle_)) - 1));
+    const int ligne = static_cast<int>((graphe.y() + 136 + 0.5) * echelle_);
+    // The red runs of the noon row, as (first, last) device columns.
+    const auto rouges = [&](const QImage& Image) {
+        std::vector<std::pair<int, int>> runs;
+        for (int c = zone.left(); c <= zone.right(); ++c) {
+            if (Image.pixel(c, ligne) != Rouge) continue;
+            if (!runs.empty() && runs.back().second == c - 1)
+                runs.back().second = c;
+            else
+                runs.emplace_back(c, c);
+        }
+        return runs;
+    };
+    std::string fautes;
+    const auto verifie = [&](const std::string& Pas, int Pointeur) {
+        const QImage magasin = Magasin();
+        const QImage entier = Ecran();
+        const auto runs = rouges(magasin);
+        const std::string date =
+            DateVersTexte(static_cast<double>(SerieDeDate(2024, 1, 1) + f().JourSel));
+        std::string faute;
+        if (magasin.copy(zone) != entier.copy(zone)) faute += " differs from a whole paint;";
+        if (runs.size() != 1) faute += " " + std::to_string(runs.size()) + " red marks;";
+        if (runs != rouges(entier)) faute += " marker not where a whole paint draws it;";
+        if (Pointeur >= 0 &&
+            (runs.size() != 1 || Pointeur < runs[0].first || Pointeur > runs[0].second))
+            faute += " no marker under the pointer;";
+        if (f().edDat->text().toStdString() != date) faute += " date field not the marked day;";
+        if (!faute.empty()) fautes += "\n  " + Pas + ":" + faute;
+    };
+
+    const int premier = static_cast<int>(std::ceil((graphe.x() + 125) * echelle_));
+    QTest::mousePress(f().windowHandle(), Qt::LeftButton, {}, graphe + QPoint(120, 136));
+    for (int x = premier; x < premier + 36; ++x) {
+        BougeSurPixel(x, ligne);
+        verifie("move to device column " + std::to_string(x), x);
+    }
+    QTest::mouseRelease(f().windowHandle(), Qt::LeftButton, {}, graphe + QPoint(140, 136));
+    for (const auto& [touche, fois] : {std::pair{Qt::Key_Right, 12}, std::pair{Qt::Key_Left, 5}})
+        for (int i = 0; i < fois; ++i) {
+            QTest::keyClick(f().Graph, touche);
+            verifie(touche == Qt::Key_Right ? "key Right" : "key Left", -1);
+        }
+    EXPECT_TRUE(fautes.empty()) << "after partial updates:" << fautes;
 }
 
 // Every device pixel of the chart shows the colour of a chart pixel that it

@@ -1,0 +1,38 @@
+#!/usr/bin/python3
+"""Reads the running program's date field over AT-SPI, as a screen reader
+does: prints its text once the field is found, then again for each line read
+on standard input, until that ends. Used by scripts/test-echelle-x11.sh."""
+
+import sys
+import time
+
+import pyatspi
+
+from accessibilite import application, texte, tous
+
+
+def champ_date(secondes=20.0):
+    fin = time.monotonic() + secondes
+    while time.monotonic() < fin:
+        app = application()
+        if app is not None:
+            for objet in tous(app):
+                if objet.getRole() == pyatspi.ROLE_TEXT and objet.name == "Date":
+                    return objet
+        time.sleep(0.1)
+    return None
+
+
+def main():
+    champ = champ_date()
+    if champ is None:
+        print("lit-date: no date field on the accessibility bus", file=sys.stderr)
+        return 1
+    print(texte(champ), flush=True)
+    for _ in sys.stdin:
+        print(texte(champ), flush=True)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
