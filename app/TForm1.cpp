@@ -18,7 +18,6 @@
 #include "app/Annonce.h"
 #include "app/Bureau.h"
 #include "app/ImageGraph.h"
-#include "app/ImagesNettes.h"
 #include "chart/Cadre.h"
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
@@ -78,8 +77,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     police.setPixelSize(12);
     setFont(police);
     CreeControles();
-    AjustePolice(*this);
-    AdapteCouleurs(*this);
+    bureau_ = new SuiviBureau(*this);
     setFixedSize(441, 419);  // a fixed dialog frame: the user cannot resize it
     PlaceSurEcran(*this, {327, 194});
     FormCreate();
@@ -102,6 +100,7 @@ TForm1::~TForm1() {
     Graph->ToucheAppuyee = nullptr;
     Graph->SourisBouge = nullptr;
     Calculer->removeEventFilter(this);
+    delete bureau_;  // it follows this window's changes, so it goes first
 }
 
 void TForm1::CreeControles() {
@@ -146,8 +145,7 @@ void TForm1::CreeControles() {
 
     Image1 = new QLabel(this);
     Image1->setGeometry(16, 25, 32, 26);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(ImageNette(QStringLiteral("fleche"), devicePixelRatioF()));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // its picture: SuiviBureau
 
     QWidget::setTabOrder(edLat, edDJ);
     QWidget::setTabOrder(edDJ, edDat);

@@ -18,6 +18,7 @@ namespace solmarin {
 
 class Annonceur;
 class ImageGraph;
+class SuiviBureau;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -132,6 +133,7 @@ class TForm1 : public QWidget {
     void DecritGraph();
     void MontreMarqueFocus(bool Visible);
 
+    SuiviBureau* bureau_ = nullptr;  // fits the window to the desktop, while it runs too
     QString descriptionGraph_;
     bool marqueFocusGraph_ = false;  // the chart has the focus and the keyboard is in use
 
