@@ -184,6 +184,7 @@ void SuiviBureau::Adapte() {
     enCours_ = true;
     AjustePolice(fenetre_, policeVoulue_);
     AdapteCouleurs();
+    AdapteFleche();
     AdapteEchelle();
     enCours_ = false;
 }
@@ -209,9 +210,9 @@ void SuiviBureau::AdapteCouleurs() {
     faceGraphe_ = face.rgb();
 }
 
-void SuiviBureau::AdapteEchelle() {
-    // The arrow for the palette and the scale in force, made anew from its
-    // picture, never from the one shown.
+void SuiviBureau::AdapteFleche() {
+    // Made anew from its picture for the palette and the scale in force,
+    // never from the one shown.
     const QPixmap fleche =
         FlecheLisible(fenetre_.devicePixelRatioF(), fenetre_.palette().color(QPalette::Window),
                       fenetre_.palette().color(QPalette::WindowText));
@@ -219,6 +220,17 @@ void SuiviBureau::AdapteEchelle() {
     if (montree.isNull() || montree.devicePixelRatio() != fleche.devicePixelRatio() ||
         montree.toImage() != fleche.toImage())
         fenetre_.Image1->setPixmap(fleche);
+}
+
+bool SuiviBureau::TailleFixePerdue() const {
+    const QSize fixe = fenetre_.minimumSize();
+    return fixe == fenetre_.maximumSize() && fenetre_.size() != fixe;
+}
+
+void SuiviBureau::AdapteEchelle() {
+    // Moved to a screen of another scale, the window keeps its size in device
+    // pixels, which is another size in points; its size is fixed in points.
+    if (TailleFixePerdue()) fenetre_.resize(fenetre_.minimumSize());
 
     // The chart reads the scale at each paint; a new scale repaints it whole.
     const qreal rapport = fenetre_.devicePixelRatioF();
@@ -270,6 +282,10 @@ bool SuiviBureau::eventFilter(QObject* Objet, QEvent* Evenement) {
             Adapte();
             return true;
         }
+        case QEvent::Resize:
+            // After a new scale, Qt gives the window another size in points.
+            if (TailleFixePerdue()) Planifie();
+            break;
         case QEvent::Show:
             // The window's screen is known once it is shown.
             if (QWindow* fenetre = fenetre_.windowHandle(); fenetre != nullptr && !suitFenetre_) {

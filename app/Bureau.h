@@ -72,9 +72,10 @@ QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre);
 // here: its font, the hints' colour. It adapts the font (AjustePolice), the
 // hints (CouleurLisible against the window's face), the arrow (FlecheLisible
 // at the window's scale) and the chart's bottom strip, which has the face's
-// colour, and repaints the whole chart when the scale changes. On the usual
-// desktop nothing changes. A child of the window, created once the
-// controls exist and before the chart is first drawn.
+// colour; on a new scale it gives the window back its fixed size in points
+// and repaints the whole chart. On the usual desktop nothing changes. A child
+// of the window, created once the controls exist and before the chart is
+// first drawn.
 class SuiviBureau : public QObject {
   public:
     explicit SuiviBureau(TForm1& Fenetre);
@@ -87,7 +88,9 @@ class SuiviBureau : public QObject {
 
   private:
     void AdapteCouleurs();
+    void AdapteFleche();
     void AdapteEchelle();
+    bool TailleFixePerdue() const;
     void SuitEcran(QScreen* Ecran);
     void Planifie();
 
