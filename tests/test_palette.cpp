@@ -228,12 +228,13 @@ TEST_F(Palette, FollowsAPaletteSwitchWhileRunning) {
     }
     // The strip below the plot, in the bitmap and on the screen.
     const QPoint strip(Geometrie::GaucheTrace + 100, Geometrie::BasTrace + 4);
-    EXPECT_EQ(f_.Graph->Canevas().Image().pixel(strip), face.rgb());
-    EXPECT_EQ(ecran.pixel(f_.Graph->geometry().topLeft() + strip), face.rgb());
+    EXPECT_EQ(Nom(f_.Graph->Canevas().Image().pixel(strip)), Nom(face.rgb()));
+    EXPECT_EQ(Nom(ecran.pixel(f_.Graph->geometry().topLeft() + strip)), Nom(face.rgb()));
     if (!versSombre) {
         // Back to the layout's own colours, not to colours mixed from the dark ones.
         for (QLabel* indication : {f_.Label4, f_.Label8})
-            EXPECT_EQ(indication->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+            EXPECT_EQ(indication->palette().color(QPalette::WindowText).name().toStdString(),
+                      "#0000ff");
         const QImage fleche(QStringLiteral(":/fleche.png"));
         EXPECT_TRUE(f_.Image1->pixmap().toImage().convertToFormat(fleche.format()) == fleche);
     }

@@ -112,7 +112,8 @@ TEST(PolicesDejaVu, FitFollowsTheDesktopsFontWhileRunning) {
             << c.Nom << ": a pixel size of " << plusGrande.pixelSize() << " would fit too";
         EXPECT_EQ(f.Label7->font(), f.font()) << c.Nom;
         if (!c.Gras) {
-            EXPECT_EQ(f.font(), depart) << c.Nom;
+            EXPECT_EQ(f.font(), depart) << c.Nom << ": " << f.font().toString().toStdString()
+                                        << " instead of " << depart.toString().toStdString();
         }
         std::printf("desktop font %-24s window font %d px%s\n", c.Nom, f.font().pixelSize(),
                     f.font().bold() ? " bold" : "");
