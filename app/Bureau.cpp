@@ -2,6 +2,7 @@
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,12 +11,17 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
+#include "app/ImageGraph.h"
+#include "app/ImagesNettes.h"
 #include "app/TForm1.h"
+#include "chart/Cadre.h"
 
 namespace solmarin {
 
@@ -128,43 +134,174 @@ std::vector<TexteEtPlace> TextesTropLarges(const TForm1& Fenetre, const QFont& P
     return trop;
 }
 
-void AjustePolice(TForm1& Fenetre) {
-    QFont police = Fenetre.font();
-    if (TextesTropLarges(Fenetre, police).empty()) return;
-    // The same face at smaller sizes, whatever fontconfig substituted for it.
-    police.setFamilies({QFontInfo(police).family()});
-    for (int taille = police.pixelSize() - 1; taille >= 6; --taille) {
-        police.setPixelSize(taille);
-        if (TextesTropLarges(Fenetre, police).empty()) break;
+void AjustePolice(TForm1& Fenetre, const QFont& Voulue) {
+    // Voulue's own attributes (face and size), the others as the window has
+    // them now from the desktop's font.
+    QFont police = Voulue.resolve(Fenetre.font());
+    if (!TextesTropLarges(Fenetre, police).empty()) {
+        // The same face at smaller sizes, whatever fontconfig substituted for it.
+        police.setFamilies({QFontInfo(police).family()});
+        for (int taille = police.pixelSize() - 1; taille >= 6; --taille) {
+            police.setPixelSize(taille);
+            if (TextesTropLarges(Fenetre, police).empty()) break;
+        }
     }
-    Fenetre.setFont(police);
+    Fenetre.setFont(police);  // nothing happens when it is the window's font already
 }
 
-void AdapteCouleurs(TForm1& Fenetre) {
-    const QColor face = Fenetre.palette().color(QPalette::Window);
-    for (QLabel* indication : {Fenetre.Label4, Fenetre.Label8}) {
-        QPalette palette = indication->palette();
-        const QColor voulue = palette.color(QPalette::WindowText);
+QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre) {
+    QPixmap fleche = ImageNette(QStringLiteral("fleche"), RapportPixels);
+    if (RapportContraste(Qt::black, Face) >= ContrasteLisible || fleche.isNull()) return fleche;
+    QImage image = fleche.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter peintre(&image);
+    peintre.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    peintre.fillRect(image.rect(), Encre);
+    peintre.end();
+    QPixmap recoloree = QPixmap::fromImage(image);
+    recoloree.setDevicePixelRatio(fleche.devicePixelRatio());
+    return recoloree;
+}
+
+SuiviBureau::SuiviBureau(TForm1& Fenetre)
+    : QObject(&Fenetre),
+      fenetre_(Fenetre),
+      policeVoulue_(Fenetre.font()),
+      faceGraphe_(Fenetre.palette().color(QPalette::Window).rgb()),
+      rapportGraphe_(Fenetre.devicePixelRatioF()) {
+    for (QLabel* indication : {Fenetre.Label4, Fenetre.Label8})
+        indications_.emplace_back(indication, indication->palette().color(QPalette::WindowText));
+    Adapte();
+    Fenetre.installEventFilter(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // The palette follows the scheme; it may come after the signal.
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
+            [this] { Planifie(); });
+#endif
+}
+
+void SuiviBureau::Adapte() {
+    if (enCours_) return;
+    enCours_ = true;
+    AjustePolice(fenetre_, policeVoulue_);
+    AdapteCouleurs();
+    AdapteFleche();
+    AdapteEchelle();
+    enCours_ = false;
+}
+
+void SuiviBureau::AdapteCouleurs() {
+    const QColor face = fenetre_.palette().color(QPalette::Window);
+    for (const auto& [indication, voulue] : indications_) {
         const QColor lisible = CouleurLisible(voulue, face);
-        if (lisible == voulue) continue;
+        QPalette palette = indication->palette();
+        if (palette.color(QPalette::WindowText) == lisible) continue;
+        // Only this role is the label's own: the others still follow the window.
         palette.setColor(QPalette::WindowText, lisible);
         indication->setPalette(palette);
     }
 
-    // The arrow is black ink on a transparent ground; on a dark face it takes
-    // the palette's text colour, with the same shape and edges.
-    const QColor encre = Fenetre.palette().color(QPalette::WindowText);
-    if (RapportContraste(Qt::black, face) >= ContrasteLisible) return;
-    QPixmap fleche = Fenetre.Image1->pixmap();
-    if (fleche.isNull()) return;
-    QImage image = fleche.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter peintre(&image);
-    peintre.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    peintre.fillRect(image.rect(), encre);
-    peintre.end();
-    QPixmap recoloree = QPixmap::fromImage(image);
-    recoloree.setDevicePixelRatio(fleche.devicePixelRatio());
-    Fenetre.Image1->setPixmap(recoloree);
+    // The strip below the plot has the window's face colour. Before the
+    // chart is first drawn there is nothing to repaint: it is drawn with the
+    // face in force then.
+    if (face.rgb() != faceGraphe_ && fenetre_.Graph->ACanevas()) {
+        DessineBandeFond(fenetre_.Graph->Canevas(), face.rgb());
+        fenetre_.Graph->update();
+    }
+    faceGraphe_ = face.rgb();
+}
+
+void SuiviBureau::AdapteFleche() {
+    // Made anew from its picture for the palette and the scale in force,
+    // never from the one shown.
+    const QPixmap fleche =
+        FlecheLisible(fenetre_.devicePixelRatioF(), fenetre_.palette().color(QPalette::Window),
+                      fenetre_.palette().color(QPalette::WindowText));
+    const QPixmap montree = fenetre_.Image1->pixmap();
+    if (montree.isNull() || montree.devicePixelRatio() != fleche.devicePixelRatio() ||
+        montree.toImage() != fleche.toImage())
+        fenetre_.Image1->setPixmap(fleche);
+}
+
+bool SuiviBureau::TailleFixePerdue() const {
+    const QSize fixe = fenetre_.minimumSize();
+    return fixe == fenetre_.maximumSize() && fenetre_.size() != fixe;
+}
+
+void SuiviBureau::AdapteEchelle() {
+    // Moved to a screen of another scale, the window keeps its size in device
+    // pixels, which is another size in points; its size is fixed in points.
+    if (TailleFixePerdue()) fenetre_.resize(fenetre_.minimumSize());
+
+    // The chart reads the scale at each paint; a new scale repaints it whole.
+    const qreal rapport = fenetre_.devicePixelRatioF();
+    if (rapport != rapportGraphe_) fenetre_.Graph->update();
+    rapportGraphe_ = rapport;
+}
+
+void SuiviBureau::SuitEcran(QScreen* Ecran) {
+    disconnect(dpiLogique_);
+    disconnect(dpiPhysique_);
+    if (Ecran == nullptr) return;
+    // A screen whose resolution changes changes the scale of the windows on it.
+    dpiLogique_ = connect(Ecran, &QScreen::logicalDotsPerInchChanged, this, [this] { Planifie(); });
+    dpiPhysique_ =
+        connect(Ecran, &QScreen::physicalDotsPerInchChanged, this, [this] { Planifie(); });
+}
+
+void SuiviBureau::Planifie() {
+    if (planifie_) return;
+    planifie_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            planifie_ = false;
+            Adapte();
+        },
+        Qt::QueuedConnection);
+}
+
+bool SuiviBureau::eventFilter(QObject* Objet, QEvent* Evenement) {
+    if (Objet != &fenetre_ || enCours_) return QObject::eventFilter(Objet, Evenement);
+    switch (Evenement->type()) {
+        // The window has its new palette, font or screen when these come.
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        case QEvent::ScreenChangeInternal:
+#if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
+        case QEvent::DevicePixelRatioChange:
+#endif
+            Adapte();
+            break;
+        // These come before the window takes the desktop's new font or
+        // palette: it takes them first, then it is adapted. Its texts may fit
+        // otherwise even when its own font stays (a face installed or removed).
+        case QEvent::ApplicationFontChange:
+        case QEvent::ApplicationPaletteChange: {
+            QObject& fenetre = fenetre_;
+            fenetre.event(Evenement);
+            Adapte();
+            return true;
+        }
+        case QEvent::Resize:
+            // After a new scale, Qt gives the window another size in points.
+            if (TailleFixePerdue()) Planifie();
+            break;
+        case QEvent::Show:
+            // The window's screen is known once it is shown.
+            if (QWindow* fenetre = fenetre_.windowHandle(); fenetre != nullptr && !suitFenetre_) {
+                suitFenetre_ = true;
+                connect(fenetre, &QWindow::screenChanged, this, [this](QScreen* Ecran) {
+                    SuitEcran(Ecran);
+                    Planifie();
+                });
+                SuitEcran(fenetre->screen());
+                Adapte();
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(Objet, Evenement);
 }
 
 }  // namespace solmarin

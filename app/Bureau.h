@@ -6,10 +6,15 @@
 
 #include <QColor>
 #include <QFont>
+#include <QObject>
+#include <QPixmap>
 #include <QPoint>
 #include <QString>
+#include <utility>
 #include <vector>
 
+class QLabel;
+class QScreen;
 class QWidget;
 
 namespace solmarin {
@@ -49,13 +54,55 @@ std::vector<TexteEtPlace> TextesAPlacer(const TForm1& Fenetre);
 // Texts that do not fit their places when drawn with Police.
 std::vector<TexteEtPlace> TextesTropLarges(const TForm1& Fenetre, const QFont& Police);
 
-// Keeps the window's font when every text fits with the face really found;
-// otherwise takes the largest pixel size of that face, 12 at most, at which
-// they all fit.
-void AjustePolice(TForm1& Fenetre);
+// Gives the window its own font Voulue, as resolved against the desktop's
+// font, and keeps it when every text fits with the face really found;
+// otherwise takes the largest pixel size of that face, below Voulue's, at
+// which they all fit. Starting from Voulue each time, it never shrinks twice.
+void AjustePolice(TForm1& Fenetre, const QFont& Voulue);
 
-// Colours that stay readable under a dark palette: the hints in a blue that
-// contrasts with the window's face, the arrow in the palette's text colour.
-void AdapteCouleurs(TForm1& Fenetre);
+// The arrow's picture for a screen of RapportPixels device pixels a point:
+// its own black ink on a transparent ground when black is readable on Face,
+// otherwise the same shape and edges in Encre (the palette's text colour).
+QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre);
+
+// Fits the window to the desktop it runs on, now and again each time the
+// desktop changes while it runs: a new palette or colour scheme, a new
+// application font, a new scale (the window moved to a screen of another
+// scale). Each time it starts from what the window asked for, recorded
+// here: its font, the hints' colour. It adapts the font (AjustePolice), the
+// hints (CouleurLisible against the window's face), the arrow (FlecheLisible
+// at the window's scale) and the chart's bottom strip, which has the face's
+// colour; on a new scale it gives the window back its fixed size in points
+// and repaints the whole chart. On the usual desktop nothing changes. A child
+// of the window, created once the controls exist and before the chart is
+// first drawn.
+class SuiviBureau : public QObject {
+  public:
+    explicit SuiviBureau(TForm1& Fenetre);
+
+    // Adapts the window to the desktop as it is now.
+    void Adapte();
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override;
+
+  private:
+    void AdapteCouleurs();
+    void AdapteFleche();
+    void AdapteEchelle();
+    bool TailleFixePerdue() const;
+    void SuitEcran(QScreen* Ecran);
+    void Planifie();
+
+    TForm1& fenetre_;
+    QFont policeVoulue_;
+    std::vector<std::pair<QLabel*, QColor>> indications_;  // each hint and its own colour
+    QRgb faceGraphe_;                                      // the colour of the chart's strip
+    qreal rapportGraphe_;                                  // the scale the chart was shown at
+    QMetaObject::Connection dpiLogique_, dpiPhysique_;
+    bool suitFenetre_ = false;  // its screen changes are followed
+    bool enCours_ = false;      // adapting: the changes it makes itself are not followed
+    bool planifie_ = false;
+};
 
 }  // namespace solmarin

@@ -16,7 +16,6 @@
 #include "app/Bureau.h"
 #include "app/Clavier.h"
 #include "app/ImageGraph.h"
-#include "app/ImagesNettes.h"
 #include "chart/Cadre.h"
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
@@ -76,8 +75,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     police.setPixelSize(12);
     setFont(police);
     CreeControles();
-    AjustePolice(*this);
-    AdapteCouleurs(*this);
+    bureau_ = std::make_unique<SuiviBureau>(*this);
     setFixedSize(441, 419);  // a fixed dialog frame: the user cannot resize it
     PlaceSurEcran(*this, {327, 194});
     FormCreate();
@@ -90,6 +88,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     connect(Graph, &ImageGraph::SourisBouge, this, &TForm1::GraphMouseMove);
     BrancheClavier();
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::CreeControles() {
     InstalleAccessibilite();
@@ -133,8 +133,7 @@ void TForm1::CreeControles() {
 
     Image1 = new QLabel(this);
     Image1->setGeometry(16, 25, 32, 26);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image1->setPixmap(ImageNette(QStringLiteral("fleche"), devicePixelRatioF()));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // its picture: SuiviBureau
 
     QWidget::setTabOrder(edLat, edDJ);
     QWidget::setTabOrder(edDJ, edDat);

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "chart/Annee.h"
@@ -18,11 +19,13 @@ namespace solmarin {
 
 class Annonceur;
 class ImageGraph;
+class SuiviBureau;
 
 class TForm1 : public QWidget {
     Q_OBJECT
   public:
     explicit TForm1(QWidget* Parent = nullptr);
+    ~TForm1() override;
 
     // Controls, in their creation (and stacking) order.
     QLabel* Label1;
@@ -112,6 +115,10 @@ class TForm1 : public QWidget {
     void CreeControles();
     void BrancheClavier();
     void DecritGraph();
+
+    // Fits the window to the desktop, while it runs too. It watches this
+    // window's events, so it goes before the window's own part.
+    std::unique_ptr<SuiviBureau> bureau_;
 
     std::string localeNumeriqueAvant_;  // LC_NUMERIC as it was, restored on close
     bool separateurChange_ = false;

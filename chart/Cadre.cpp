@@ -36,7 +36,13 @@ QFont PoliceCadre() {
 void DessineFond(Toile& Graph, QRgb CouleurFond) {
     using namespace Geometrie;
     Graph.RempliRectangle(0, 0, Largeur, BasTrace, Jaune);
-    Graph.RempliRectangle(0, BasTrace, Largeur, Hauteur, CouleurFond);
+    Graph.RempliRectangle(0, BasTrace, GaucheTrace, Hauteur, CouleurFond);
+    DessineBandeFond(Graph, CouleurFond);
+}
+
+void DessineBandeFond(Toile& Graph, QRgb CouleurFond) {
+    using namespace Geometrie;
+    Graph.RempliRectangle(GaucheTrace, BasTrace, Largeur, Hauteur, CouleurFond);
 }
 
 void DessineCadre(Toile& Graph) {

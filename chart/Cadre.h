@@ -15,6 +15,10 @@ QFont PoliceCadre();
 // strip in CouleurFond (the window's face colour).
 void DessineFond(Toile& Graph, QRgb CouleurFond);
 
+// The bottom strip alone, in CouleurFond, right of the hour column: what
+// changes when the window's face does.
+void DessineBandeFond(Toile& Graph, QRgb CouleurFond);
+
 // Month bands with their letters, the magenta hour column and its numbers.
 void DessineCadre(Toile& Graph);
 

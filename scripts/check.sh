@@ -8,8 +8,9 @@
 #   5. the Debian package built, validated, unpacked and started on X;
 #   6. desktops as users run them: a DejaVu-only font set, dark palettes and
 #      scaled screens (headless window tests), no display at all, the session's
-#      signals on X, the chart swept pixel by pixel on a scaled X server, and
-#      Wayland under weston's headless compositor.
+#      signals on X, the chart swept pixel by pixel on a scaled X server, the
+#      window moved between screens of different scales on X, and Wayland
+#      under weston's headless compositor.
 #   7. the program read over AT-SPI with pyatspi while the keyboard alone
 #      does the job (scripts/test-accessibilite.sh);
 #   8. the Orca screen reader's speech for a calculation, a slider step and
@@ -156,6 +157,8 @@ etape "no display: one line, exit status 1" scripts/test-sans-affichage.sh "$BUI
 etape "signals: SIGTERM, SIGINT, SIGHUP close the window on X" scripts/test-signaux.sh "$BUILD/solmarin"
 etape "scaled X server: one marker, under the pointer, after a drag and keys" \
   scripts/test-echelle-x11.sh "$BUILD/solmarin"
+etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" \
+  scripts/test-ecrans-x11.sh "$BUILD/solmarin"
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" scripts/test-wayland.sh "$BUILD/solmarin"
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" accessibilite
 etape "accessibility: what Orca says ($BUILD)" orca

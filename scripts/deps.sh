@@ -9,7 +9,7 @@ PACKAGES=(
   qt6-base-dev qt6-qpa-plugins libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core fonts-liberation2 locales
-  xvfb x11-utils libx11-dev
+  xvfb x11-utils x11-xserver-utils libx11-dev
   clang-14 libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file
   clang-format-14 clang-tidy-14 clazy

@@ -3,8 +3,9 @@
 # Source it after setting TITRE (the window's title) and tmp (a scratch
 # directory); on exit it kills the program whose pid is in prog_pid and the X
 # server, and removes tmp. It defines:
-#   demarre_xvfb SCREEN     starts Xvfb with one screen (e.g. 1024x768x24), exports
-#                           DISPLAY; the caller kills $xvfb_pid when done;
+#   demarre_xvfb SCREEN [ARG...]  starts Xvfb with one screen (e.g. 1024x768x24)
+#                           and any further Xvfb arguments, exports DISPLAY;
+#                           the caller kills $xvfb_pid when done;
 #   fenetre_visible         id of the viewable top-level window titled $TITRE;
 #   attend_fenetre PID LOG  waits until that window is mapped and prints its
 #                           id, or fails if PID ends or ATTENTE_FENETRE passes.
@@ -27,9 +28,10 @@ trap nettoie_x11 EXIT
 
 demarre_xvfb() {
   local ecran=$1
+  shift
   # Xvfb picks a free display itself and writes its number to fd 3 once it is
   # ready, so this never collides with another server on the machine.
-  Xvfb -displayfd 3 -screen 0 "$ecran" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "$ecran" "$@" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
   xvfb_pid=$!
   local i
   for ((i = 0; i < 100; i++)); do

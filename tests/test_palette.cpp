@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "app/Bureau.h"
 #include "app/ImageGraph.h"
@@ -185,6 +186,79 @@ TEST_F(Palette, ChartKeepsItsOwnColours) {
             const QRgb p = graphe.pixel(x, y);
             ASSERT_TRUE(p == Jaune || p == Marine || p == Rouge) << x << "," << y;
         }
+}
+
+// Where two pictures of the same size first differ, for a failure message.
+std::string PremiereDifference(const QImage& A, const QImage& B) {
+    if (A.size() != B.size()) return "sizes differ";
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y))
+                return std::to_string(x) + "," + std::to_string(y) + ": " + Nom(A.pixel(x, y)) +
+                       " then " + Nom(B.pixel(x, y));
+    return "none";
+}
+
+// The desktop switches to a palette of the other kind while the window is
+// open (light to dark under Qt's light palette, dark to light under the dark
+// schemes), then back. The hints, the arrow and the chart's bottom strip
+// follow each way, and coming back gives every pixel as it was.
+TEST_F(Palette, FollowsAPaletteSwitchWhileRunning) {
+    const QPalette depart = QApplication::palette();
+    const QImage ecranDepart = Ecran();
+    const bool versSombre = !PaletteSombre();
+    // Built from the face as Qt does: white text on a dark face (Adwaita-dark's
+    // #323232), black text on a light one.
+    const QColor face = versSombre ? QColor(0x32, 0x32, 0x32) : QColor(0xEF, 0xEF, 0xEF);
+    QApplication::setPalette(QPalette(face));
+    QCoreApplication::processEvents();  // Qt posts the change to the windows
+    ASSERT_EQ(f_.palette().color(QPalette::Window), face);
+
+    const QImage ecran = Ecran();
+    std::printf("switched to %s:\n", versSombre ? "dark" : "light");
+    const std::pair<const char*, QWidget*> suivis[] = {
+        {"Label4 (jj/mm/aaaa)", f_.Label4}, {"Label8 (xx.xx°)", f_.Label8}, {"arrow", f_.Image1}};
+    for (const auto& [nom, controle] : suivis) {
+        const Mesure m = MesureContraste(ecran, controle->geometry());
+        EXPECT_EQ(m.Fond, face.rgb()) << nom;
+        EXPECT_GE(m.Rapport, ContrasteLisible)
+            << nom << ": " << Nom(m.Encre) << " on " << Nom(m.Fond);
+        std::printf("  %-20s %s on %s: %.2f\n", nom, Nom(m.Encre).c_str(), Nom(m.Fond).c_str(),
+                    m.Rapport);
+    }
+    // The strip below the plot, in the bitmap and on the screen.
+    const QPoint strip(Geometrie::GaucheTrace + 100, Geometrie::BasTrace + 4);
+    EXPECT_EQ(Nom(f_.Graph->Canevas().Image().pixel(strip)), Nom(face.rgb()));
+    EXPECT_EQ(Nom(ecran.pixel(f_.Graph->geometry().topLeft() + strip)), Nom(face.rgb()));
+    if (!versSombre) {
+        // Back to the layout's own colours, not to colours mixed from the dark ones.
+        for (QLabel* indication : {f_.Label4, f_.Label8})
+            EXPECT_EQ(indication->palette().color(QPalette::WindowText).name().toStdString(),
+                      "#0000ff");
+        const QImage fleche(QStringLiteral(":/fleche.png"));
+        EXPECT_TRUE(f_.Image1->pixmap().toImage().convertToFormat(fleche.format()) == fleche);
+    }
+
+    QApplication::setPalette(depart);
+    QCoreApplication::processEvents();
+    const QImage ecranRetour = Ecran();
+    EXPECT_TRUE(ecranRetour == ecranDepart)
+        << "first difference: " << PremiereDifference(ecranDepart, ecranRetour);
+}
+
+// A desktop font of another face and size leaves the window, which has its
+// own face and size, as it was: its texts fit already.
+TEST_F(Palette, DesktopFontOfAnotherFaceChangesNothing) {
+    const QFont depart = QApplication::font();
+    const QFont police = f_.font();
+    const QImage ecranDepart = Ecran();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 15));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f_.font(), police);
+    const QImage ecran = Ecran();
+    EXPECT_TRUE(ecran == ecranDepart)
+        << "first difference: " << PremiereDifference(ecranDepart, ecran);
+    QApplication::setFont(depart);
 }
 
 // The message box, a real one, is readable too: its text and its button.

@@ -4,6 +4,7 @@
 // for, so at 12 pixels some texts would be cut.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -74,6 +75,50 @@ TEST(PolicesDejaVu, EveryTextFitsItsPlace) {
                        static_cast<QWidget*>(f.Label8), static_cast<QWidget*>(f.Calculer),
                        static_cast<QWidget*>(f.edDJ)})
         EXPECT_EQ(w->font().pixelSize(), f.font().pixelSize()) << w->objectName().toStdString();
+}
+
+// The desktop's font changes while the window is open. The fit runs again
+// from the window's own font each time: a bold desktop font shrinks it
+// further, and the desktop's font back gives the size the window started
+// with, not the bold one's. A font of another face and size changes nothing.
+TEST(PolicesDejaVu, FitFollowsTheDesktopsFontWhileRunning) {
+    const QFont bureau = QApplication::font();
+    TForm1 f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QFont depart = f.font();
+    QFont gras = bureau;
+    gras.setBold(true);
+    struct Cas {
+        const char* Nom;
+        QFont Police;
+        bool Gras;
+    };
+    const Cas cas[] = {
+        {"bold", gras, true},
+        {"the desktop's own again", bureau, false},
+        {"another face and size", QFont(QStringLiteral("DejaVu Serif"), 15), false},
+    };
+    for (const Cas& c : cas) {
+        QApplication::setFont(c.Police);
+        QCoreApplication::processEvents();  // Qt posts the change to the windows
+        EXPECT_EQ(f.font().bold(), c.Gras) << c.Nom;
+        EXPECT_EQ(QFontInfo(f.font()).family(), "DejaVu Sans") << c.Nom;
+        const std::vector<std::string> coupes = Coupes(f, f.font());
+        EXPECT_TRUE(coupes.empty()) << c.Nom << ": " << coupes.front();
+        QFont plusGrande = f.font();
+        plusGrande.setPixelSize(f.font().pixelSize() + 1);
+        EXPECT_FALSE(Coupes(f, plusGrande).empty())
+            << c.Nom << ": a pixel size of " << plusGrande.pixelSize() << " would fit too";
+        EXPECT_EQ(f.Label7->font(), f.font()) << c.Nom;
+        if (!c.Gras) {
+            EXPECT_EQ(f.font(), depart) << c.Nom << ": " << f.font().toString().toStdString()
+                                        << " instead of " << depart.toString().toStdString();
+        }
+        std::printf("desktop font %-24s window font %d px%s\n", c.Nom, f.font().pixelSize(),
+                    f.font().bold() ? " bold" : "");
+    }
+    QApplication::setFont(bureau);
 }
 
 // The polar words, shown for real in the widened field, are whole: the line

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Pixel checks on screenshots of the window, for the X test scripts.
+
+Pictures are binary PPM files (ImageMagick writes them with `ppm:`).
+
+  pixels-ecran.py graphe ECRAN REFERENCE ECHELLE BORD_X BORD_Y
+      ECRAN is the window at scale ECHELLE, REFERENCE the chart as shown at
+      scale 1 (one pixel a chart pixel). Every device pixel lying wholly on
+      the chart, whose left edge is at device (BORD_X, BORD_Y) of the window,
+      must show the chart pixel under its centre.
+  pixels-ecran.py image ECRAN ATTENDUE X Y TOLERANCE
+      The part of ECRAN at device (X, Y) the size of ATTENDUE equals it,
+      each channel within TOLERANCE.
+  pixels-ecran.py encre ECRAN X Y LARGEUR HAUTEUR
+      Prints the width and height of the box around the pixels of that part
+      of ECRAN that differ from its most frequent colour.
+
+Exit status 0 when the check holds, 1 with the differences on stderr.
+"""
+import math
+import sys
+from collections import Counter
+
+
+def lit_ppm(chemin):
+    with open(chemin, "rb") as f:
+        donnees = f.read()
+    champs = []
+    i = 0
+    while len(champs) < 4:
+        while donnees[i:i + 1].isspace():
+            i += 1
+        if donnees[i:i + 1] == b"#":
+            while donnees[i:i + 1] != b"\n":
+                i += 1
+            continue
+        debut = i
+        while not donnees[i:i + 1].isspace():
+            i += 1
+        champs.append(donnees[debut:i])
+    if champs[0] != b"P6" or int(champs[3]) != 255:
+        raise SystemExit(f"{chemin}: not an 8-bit binary PPM")
+    largeur, hauteur = int(champs[1]), int(champs[2])
+    pixels = donnees[i + 1:i + 1 + 3 * largeur * hauteur]
+    return largeur, hauteur, pixels
+
+
+def pixel(image, x, y):
+    largeur, _, pixels = image
+    i = 3 * (y * largeur + x)
+    return tuple(pixels[i:i + 3])
+
+
+def nom(c):
+    return "#%02x%02x%02x" % c
+
+
+def pixel_du_graphe(p, bord, echelle):
+    # The rule of app/PixelsEcran.h: the chart pixel under the device pixel's centre.
+    return math.floor((p + 0.5 - bord) / echelle)
+
+
+def graphe(ecran, reference, echelle, bord_x, bord_y):
+    ecran, reference = lit_ppm(ecran), lit_ppm(reference)
+    echelle, bord_x, bord_y = float(echelle), float(bord_x), float(bord_y)
+    largeur, hauteur = reference[0], reference[1]
+    xs = range(math.ceil(bord_x), math.floor(bord_x + largeur * echelle))
+    ys = range(math.ceil(bord_y), math.floor(bord_y + hauteur * echelle))
+    if xs.stop > ecran[0] or ys.stop > ecran[1]:
+        print(f"the screenshot ({ecran[0]} x {ecran[1]}) does not hold the chart", file=sys.stderr)
+        return 1
+    faux = []
+    for y in ys:
+        gy = pixel_du_graphe(y, bord_y, echelle)
+        for x in xs:
+            gx = pixel_du_graphe(x, bord_x, echelle)
+            if pixel(ecran, x, y) != pixel(reference, gx, gy):
+                faux.append((x, y, gx, gy))
+    if faux:
+        x, y, gx, gy = faux[0]
+        print(f"{len(faux)} of {len(xs) * len(ys)} device pixels differ from the chart pixel "
+              f"under their centre; first at device ({x}, {y}): {nom(pixel(ecran, x, y))}, "
+              f"chart pixel ({gx}, {gy}) is {nom(pixel(reference, gx, gy))}", file=sys.stderr)
+        return 1
+    print(f"{len(xs) * len(ys)} device pixels show the chart pixel under their centre")
+    return 0
+
+
+def image(ecran, attendue, x0, y0, tolerance):
+    ecran, attendue = lit_ppm(ecran), lit_ppm(attendue)
+    x0, y0, tolerance = int(x0), int(y0), int(tolerance)
+    faux = []
+    for y in range(attendue[1]):
+        for x in range(attendue[0]):
+            a, b = pixel(ecran, x0 + x, y0 + y), pixel(attendue, x, y)
+            if max(abs(p - q) for p, q in zip(a, b)) > tolerance:
+                faux.append((x, y, a, b))
+    if faux:
+        x, y, a, b = faux[0]
+        print(f"{len(faux)} of {attendue[0] * attendue[1]} pixels differ; first at ({x}, {y}): "
+              f"{nom(a)} instead of {nom(b)}", file=sys.stderr)
+        return 1
+    print(f"{attendue[0]} x {attendue[1]} pixels as expected")
+    return 0
+
+
+def encre(ecran, x0, y0, largeur, hauteur):
+    ecran = lit_ppm(ecran)
+    x0, y0, largeur, hauteur = int(x0), int(y0), int(largeur), int(hauteur)
+    zone = [(x, y) for y in range(y0, y0 + hauteur) for x in range(x0, x0 + largeur)]
+    fond = Counter(pixel(ecran, x, y) for x, y in zone).most_common(1)[0][0]
+    encrees = [(x, y) for x, y in zone if pixel(ecran, x, y) != fond]
+    if not encrees:
+        print("0 0")
+        return 1
+    xs = [x for x, _ in encrees]
+    ys = [y for _, y in encrees]
+    print(max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+    return 0
+
+
+if __name__ == "__main__":
+    verifications = {"graphe": (graphe, 5), "image": (image, 5), "encre": (encre, 5)}
+    if len(sys.argv) < 2 or sys.argv[1] not in verifications or \
+            len(sys.argv) - 2 != verifications[sys.argv[1]][1]:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)
+    sys.exit(verifications[sys.argv[1]][0](*sys.argv[2:]))

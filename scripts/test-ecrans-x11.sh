@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# The window moved between screens of different scales while it runs. Xvfb
+# holds three RandR monitors side by side, A at scale 1, B at 1.5 and C at 2
+# (QT_SCREEN_SCALE_FACTORS). The program starts on A and plots 21/06/2024 at
+# 45°; xdotool then moves the window to B, to C and back to A. On each screen,
+# read back from the screen with ImageMagick's import:
+#   - the window has its size in points (441 x 419) at the new scale;
+#   - every device pixel lying wholly on the chart shows the chart pixel under
+#     its centre, the chart being as read on A at scale 1 before the moves;
+#   - the arrow is the picture made for the scale: at 1 and 2 its own pixels
+#     (fleche.png, fleche@2x.png) on the window's face, at 1.5 its size.
+# On C a drag picks the day drawn under the pointer's device column, and the
+# day's marker is the only one on the chart's noon row.
+#
+#   scripts/test-ecrans-x11.sh [PROGRAM]      (default: build/solmarin)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PROGRAMME=${1:-build/solmarin}
+IMAGES=$(dirname "$PROGRAMME")/app/images
+TITRE=Solmarin
+[[ -x "$PROGRAMME" ]] || { echo "test-ecrans-x11: $PROGRAMME is missing; build it first" >&2; exit 2; }
+[[ -f "$IMAGES/fleche@2x.png" ]] || { echo "test-ecrans-x11: no pictures in $IMAGES" >&2; exit 2; }
+for outil in xdotool import convert xrandr python3; do
+  command -v "$outil" >/dev/null || { echo "test-ecrans-x11: $outil is not installed" >&2; exit 2; }
+done
+
+tmp=$(mktemp -d)
+# shellcheck source=scripts/lib-x11.sh
+. scripts/lib-x11.sh
+# -noreset keeps the monitors once xrandr, the only client so far, leaves.
+demarre_xvfb 3000x1200x24 -noreset || exit 1
+xrandr --setmonitor A 800/211x1200/317+0+0 screen >/dev/null
+xrandr --setmonitor B 1000/264x1200/317+800+0 none
+xrandr --setmonitor C 1200/317x1200/317+1800+0 none
+mkdir -m 700 "$tmp/run"
+
+journal="$tmp/solmarin.log"
+QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="A=1;B=1.5;C=2" XDG_RUNTIME_DIR="$tmp/run" \
+  "$PROGRAMME" >"$journal" 2>&1 &
+prog_pid=$!
+id=$(attend_fenetre "$prog_pid" "$journal") || exit 1
+
+pixels() { python3 scripts/pixels-ecran.py "$@"; }
+# en_pixels POINTS SCALE: the device coordinate of a coordinate in points.
+en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 1e-9 }'; }
+arrondi() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 0.5 }'; }
+
+# attend_taille WIDTH HEIGHT: waits until the window is that many device
+# pixels; sets wx, wy (its place on the root window).
+attend_taille() {
+  local debut=$SECONDS infos ww wh
+  while :; do
+    infos=$(xwininfo -id "$id")
+    wx=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$infos")
+    wy=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$infos")
+    ww=$(awk '/Width:/ { print $NF }' <<<"$infos")
+    wh=$(awk '/Height:/ { print $NF }' <<<"$infos")
+    ((ww == $1 && wh == $2)) && return 0
+    if ((SECONDS - debut > 10)); then
+      echo "the window is $ww x $wh device pixels, not $1 x $2" >&2
+      return 1
+    fi
+    sleep 0.1
+  done
+}
+
+# capture FILE: the window, once two screenshots in a row are the same.
+capture() {
+  local avant="$tmp/avant.ppm" i
+  import -window "$id" -depth 8 "ppm:$avant"
+  for ((i = 0; i < 50; i++)); do
+    sleep 0.1
+    import -window "$id" -depth 8 "ppm:$1"
+    cmp -s "$1" "$avant" && return 0
+    mv "$1" "$avant"
+  done
+  echo "the window's pixels keep changing" >&2
+  return 1
+}
+
+# Device columns of one row of the window that are pure red.
+rouges() {
+  import -window "$id" -crop "3000x1+0+$1" +repage -depth 8 txt:- 2>/dev/null |
+    awk -F'[:, ]+' '/#FF0000/ { printf "%s%s", s, $1; s = " " } END { print "" }'
+}
+
+echec=0
+echoue() {
+  echo "FAIL $*" >&2
+  echec=1
+}
+
+# On A: 45° and 21/06/2024, Calculer, then the chart and the arrow at scale 1.
+attend_taille 441 419
+xdotool mousemove "$((wx + 150))" "$((wy + 28))" click 1 type --delay 20 45
+xdotool mousemove "$((wx + 150))" "$((wy + 60))" click 1 key ctrl+a type --delay 20 21/06/2024
+xdotool mousemove "$((wx + 80))" "$((wy + 103))" click 1
+# The plot is drawn once its marker shows on the noon row (chart row 136).
+debut=$SECONDS
+until [[ -n "$(rouges $((144 + 136)))" ]]; do
+  ((SECONDS - debut < 10)) || { echo "FAIL no plot after Calculer" >&2; exit 1; }
+  sleep 0.1
+done
+capture "$tmp/A.ppm"
+convert "$tmp/A.ppm" -crop 385x264+41+144 +repage "$tmp/graphe.ppm"
+face=$(convert "$tmp/A.ppm" -crop 1x1+5+5 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1)
+for r in 1 2; do
+  nom=fleche.png
+  ((r == 2)) && nom=fleche@2x.png
+  read -r l h < <(identify -format '%w %h\n' "$IMAGES/$nom")
+  convert -size "${l}x$h" "xc:$face" "$IMAGES/$nom" -composite -alpha off -depth 8 "ppm:$tmp/fleche$r.ppm"
+done
+read -r l1 h1 < <(pixels encre "$tmp/A.ppm" 16 25 32 26)
+echo "on A at scale 1: face $face, arrow $l1 x $h1"
+
+# verifie SCREEN SCALE: the window's size, chart and arrow on that screen.
+verifie() {
+  local ecran=$1 s=$2 sortie
+  if ! attend_taille "$(arrondi 441 "$s")" "$(arrondi 419 "$s")" 2>"$tmp/taille"; then
+    echoue "on $ecran at scale $s: $(cat "$tmp/taille")"
+    return
+  fi
+  capture "$tmp/$ecran.ppm" || { echoue "on $ecran: no stable picture"; return; }
+  if sortie=$(pixels graphe "$tmp/$ecran.ppm" "$tmp/graphe.ppm" "$s" \
+    "$(awk -v s="$s" 'BEGIN { print 41 * s }')" "$(awk -v s="$s" 'BEGIN { print 144 * s }')" 2>&1); then
+    echo "ok   on $ecran at scale $s, chart: $sortie"
+  else
+    echoue "on $ecran at scale $s, chart: $sortie"
+  fi
+  case $s in
+    1 | 2)
+      if sortie=$(pixels image "$tmp/$ecran.ppm" "$tmp/fleche$s.ppm" "$((16 * s))" "$((25 * s))" 2 2>&1); then
+        echo "ok   on $ecran at scale $s, arrow: $sortie"
+      else
+        echoue "on $ecran at scale $s, arrow: $sortie"
+      fi
+      ;;
+    *)
+      local l h
+      read -r l h < <(pixels encre "$tmp/$ecran.ppm" "$(en_pixels 16 "$s")" "$(en_pixels 25 "$s")" \
+        "$(en_pixels 32 "$s")" "$(en_pixels 26 "$s")")
+      if (($(awk -v l="$l" -v h="$h" -v a="$l1" -v b="$h1" -v s="$s" \
+        'BEGIN { d = l - a * s; e = h - b * s; print (d * d <= 2.25 && e * e <= 2.25) }'))); then
+        echo "ok   on $ecran at scale $s, arrow: $l x $h device pixels"
+      else
+        echoue "on $ecran at scale $s, arrow: $l x $h device pixels, not $s times $l1 x $h1"
+      fi
+      ;;
+  esac
+}
+
+xdotool windowmove "$id" 900 100
+verifie B 1.5
+xdotool windowmove "$id" 1900 100
+verifie C 2
+
+# On C, a drag to day 150 (chart column 170): the marker is drawn at the
+# pointer's device column, and it is the only one on the noon row.
+ligne=$(en_pixels "$((144 + 136)).5" 2)
+x=$(en_pixels "$((41 + 170))" 2)
+xdotool mousemove "$((wx + x))" "$((wy + ligne))" mousedown 1 mousemove "$((wx + x + 1))" "$((wy + ligne))"
+attendues="$x $((x + 1))"
+debut=$SECONDS
+while [[ "$(rouges "$ligne")" != "$attendues" ]] && ((SECONDS - debut < 5)); do sleep 0.1; done
+vues=$(rouges "$ligne")
+if [[ "$vues" == "$attendues" ]]; then
+  echo "ok   on C at scale 2, drag: the red device columns of the noon row are $vues, under the pointer"
+else
+  echoue "on C at scale 2, drag to device column $((x + 1)): red device columns ${vues:-none}, not $attendues"
+fi
+# Back to 21 June (chart column 192) before the button is released: the chart
+# is again the one read on A.
+xdotool mousemove "$((wx + $(en_pixels "$((41 + 192))" 2)))" "$((wy + ligne))" mouseup 1
+
+xdotool windowmove "$id" 300 100
+verifie A 1
+
+kill -TERM "$prog_pid" 2>/dev/null || true
+attend_fin "$prog_pid" 2 || true
+prog_pid=
+exit $echec
