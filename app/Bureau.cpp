@@ -5,10 +5,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -128,16 +130,43 @@ std::vector<TexteEtPlace> TextesTropLarges(const TForm1& Fenetre, const QFont& P
     return trop;
 }
 
+namespace {
+
+// The fit of the texts, reported on demand for checks on other systems:
+// QT_LOGGING_RULES=solmarin.textes.info=true.
+Q_LOGGING_CATEGORY(lcTextes, "solmarin.textes", QtWarningMsg)
+
+void RapporteAjustement(const TForm1& Fenetre, const QFont& Police) {
+    if (!lcTextes().isInfoEnabled()) return;
+    const std::vector<TexteEtPlace> trop = TextesTropLarges(Fenetre, Police);
+    QStringList coupes;
+    for (const TexteEtPlace& t : trop)
+        coupes << QStringLiteral("« %1 » (%2 x %3)").arg(t.Texte).arg(t.Largeur).arg(t.Hauteur);
+    qCInfo(lcTextes).noquote() << QStringLiteral("%1 textes en %2 %3 px, %4 coupés%5")
+                                      .arg(TextesAPlacer(Fenetre).size())
+                                      .arg(QFontInfo(Police).family())
+                                      .arg(QFontInfo(Police).pixelSize())
+                                      .arg(trop.size())
+                                      .arg(coupes.isEmpty()
+                                               ? QString()
+                                               : QStringLiteral(" : ") +
+                                                     coupes.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 void AjustePolice(TForm1& Fenetre) {
     QFont police = Fenetre.font();
-    if (TextesTropLarges(Fenetre, police).empty()) return;
-    // The same face at smaller sizes, whatever fontconfig substituted for it.
-    police.setFamilies({QFontInfo(police).family()});
-    for (int taille = police.pixelSize() - 1; taille >= 6; --taille) {
-        police.setPixelSize(taille);
-        if (TextesTropLarges(Fenetre, police).empty()) break;
+    if (!TextesTropLarges(Fenetre, police).empty()) {
+        // The same face at smaller sizes, whatever fontconfig substituted for it.
+        police.setFamilies({QFontInfo(police).family()});
+        for (int taille = police.pixelSize() - 1; taille >= 6; --taille) {
+            police.setPixelSize(taille);
+            if (TextesTropLarges(Fenetre, police).empty()) break;
+        }
+        Fenetre.setFont(police);
     }
-    Fenetre.setFont(police);
+    RapporteAjustement(Fenetre, police);
 }
 
 void AdapteCouleurs(TForm1& Fenetre) {

@@ -7,6 +7,7 @@
 #   scripts/deps.sh bench     building and running the program, and Google Benchmark
 #   scripts/deps.sh check     everything the gate (scripts/check.sh) runs
 #   scripts/deps.sh --list PURPOSE   prints the package names, installs nothing
+#   scripts/deps.sh --llvm      prints this release's clang version (the fuzzers')
 #
 # Package names that differ between releases are chosen for the release found
 # in /etc/os-release (Debian 12 "bookworm" and Debian 13 "trixie"). Only what
@@ -15,7 +16,9 @@
 set -euo pipefail
 
 liste=non
-if [[ "${1:-}" == --list ]]; then
+if [[ "${1:-}" == --llvm ]]; then
+  liste=llvm
+elif [[ "${1:-}" == --list ]]; then
   liste=oui
   shift
 fi
@@ -40,6 +43,10 @@ esac
 # Format and static analysis are pinned to Debian 12's clang 14, so that two
 # clang-format versions never disagree in the gate; other releases skip them.
 ANALYSE_LLVM=14
+if [[ "$liste" == llvm ]]; then
+  echo "$LLVM"
+  exit 0
+fi
 
 # The X11 platform plugin is in libqt6gui6 on both releases (qt6-qpa-plugins
 # holds only VNC and TUIO), which qt6-base-dev and the program bring.

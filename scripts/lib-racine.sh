@@ -57,6 +57,6 @@ dans_racine() {
   local dir=$1
   shift
   chroot "$dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    CMAKE_BUILD_PARALLEL_LEVEL="${JOBS:-2}" PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
     ${DISPLAY:+DISPLAY="$DISPLAY"} /bin/bash -c "$*"
 }
