@@ -4,8 +4,8 @@
 #   1. a minbase root made with debootstrap from deb.debian.org, with git and
 #      make only (made once, then reused: RACINES/trixie-minbase);
 #   2. in a copy of it (RACINES/trixie-build, kept, so later runs install
-#      nothing new), the checkout at HEAD (git archive) runs `make test` and
-#      `make package`;
+#      nothing new), the checkout at HEAD (git archive) runs `make test`, with
+#      warnings as errors as in the rest of the gate, and `make package`;
 #   3. a second fresh copy of the minbase root installs that .deb with apt,
 #      without recommends, so its dependencies alone must bring Qt, the X11
 #      platform plugin and the fonts; the program there starts on a private
@@ -48,7 +48,9 @@ rm -rf "$construction/root/solmarin"
 mkdir -p "$construction/root/solmarin"
 git archive HEAD | tar -x -C "$construction/root/solmarin"
 t0=$SECONDS
-if ! dans_racine "$construction" 'cd /root/solmarin && make test && make package' \
+# With warnings as errors, as the gate builds on Debian 12 (GCC 14 and Qt 6.8 here).
+if ! dans_racine "$construction" 'cd /root/solmarin && make test CMAKE_ARGS=-DSOLMARIN_WERROR=ON &&
+  make package' \
   >"$tmp/construction.log" 2>&1; then
   tail -n 60 "$tmp/construction.log" >&2
   echo "FAIL debian13: make test or make package in $construction" >&2
