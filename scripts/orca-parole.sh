@@ -20,6 +20,16 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   verifie=$2
   journal="$TMPDIR/orca.debug"
   : >"$journal"
+  # Where Speech Dispatcher is installed (Orca's recommended way to speak),
+  # Orca starts it and waits on it; on a machine without a sound server its
+  # audio never opens and Orca stops hearing events. The session's own
+  # configuration sends the sound to ALSA's null device, so it speaks at once.
+  if [[ -f /etc/speech-dispatcher/speechd.conf ]]; then
+    mkdir -p "$HOME/.config/speech-dispatcher"
+    { cat /etc/speech-dispatcher/speechd.conf
+      printf 'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n'; } \
+      >"$HOME/.config/speech-dispatcher/speechd.conf"
+  fi
   # Orca writes its debug log through a block buffer; it is started with that
   # file line-buffered instead, so every line is on disk as soon as Orca logs
   # it: the log is read while Orca runs, and nothing waits for Orca to end.
@@ -41,14 +51,18 @@ runpy.run_path(orca, run_name="__main__")
 ORCA
   orca_pid=$!
   arrete_orca() {
-    kill -TERM "$orca_pid" 2>/dev/null || return 0
     local i
-    for ((i = 0; i < 50; i++)); do
-      kill -0 "$orca_pid" 2>/dev/null || break
-      sleep 0.1
-    done
-    kill -KILL "$orca_pid" 2>/dev/null || true
+    if kill -TERM "$orca_pid" 2>/dev/null; then
+      for ((i = 0; i < 50; i++)); do
+        kill -0 "$orca_pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      kill -KILL "$orca_pid" 2>/dev/null || true
+    fi
     wait "$orca_pid" 2>/dev/null || true
+    # The Speech Dispatcher that Orca started for this session.
+    local pid_sd="$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
+    if [[ -s "$pid_sd" ]]; then kill "$(cat "$pid_sd")" 2>/dev/null || true; fi
   }
   trap arrete_orca EXIT
 
