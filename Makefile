@@ -1,41 +1,52 @@
-# Entry points: `make run` and `make test` install what is missing, configure,
-# build, and then open the window or run the suite headless.
+# Entry points: `make run` and `make test` first install what their purpose
+# needs (scripts/deps.sh run or test), then configure, build, and open the
+# window or run the suite headless. `make build` installs nothing.
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
+# Whether the configured build holds the test suite; `make run` leaves it out,
+# as it needs GoogleTest.
+TESTS      ?= ON
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps deps-run deps-test deps-package deps-check configure build run test bench clean
 
 all: build
 
-deps:
-	@bash scripts/deps.sh
+deps-run deps-test deps-package deps-check: deps-%:
+	@bash scripts/deps.sh $*
 
-configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_ARGS)
+# Everything the gate needs, as before the purposes were split.
+deps: deps-check
+
+configure:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DSOLMARIN_TESTS=$(TESTS) $(CMAKE_ARGS)
 
 build: configure
 	cmake --build $(BUILD)
 
-run: build
+run: deps-run
+	$(MAKE) --no-print-directory build TESTS=OFF
 	./$(BUILD)/solmarin
 
-test: build
+test: deps-test
+	$(MAKE) --no-print-directory build
 	cd $(BUILD) && ctest --output-on-failure
 
 # The full gate: the suite, the suite again under ASan, UBSan and LSan, each
 # fuzzer for FUZZ_SECONDS (60 by default), and the program on a real X server.
 .PHONY: check
-check: deps
+check: deps-check
 	BUILD=$(BUILD) bash scripts/check.sh
 
 # The Debian package, $(BUILD)/solmarin_VERSION_ARCH.deb, with its dependencies
 # computed from the program by dpkg-shlibdeps.
 .PHONY: package
-package: build
+package: deps-package
+	$(MAKE) --no-print-directory build
 	cmake --build $(BUILD) --target package
 
-bench: deps
+bench:
+	@bash scripts/deps.sh bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLMARIN_BENCH=ON -DSOLMARIN_TESTS=OFF -DSOLMARIN_GUI=ON
 	cmake --build build-bench
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done

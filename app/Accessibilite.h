@@ -11,7 +11,7 @@ void NommeControles(TForm1& Fenetre);
 
 // Makes the window a frame, the slider speak degrees, the chart a described
 // picture and the window's notification speakable. Done once, before the
-// first control is created.
+// window reports its first change to the accessibility layer.
 void InstalleAccessibilite();
 
 }  // namespace solmarin

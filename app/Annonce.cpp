@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "app/VersionsQt.h"
 #include "chart/ResumeAnnee.h"
 #include "solar/Calendrier.h"
 #include "solar/DateTexte.h"
@@ -28,15 +29,26 @@ void Annonceur::Dit(const QString& Texte) {
     attente_.start();
 }
 
+std::vector<std::unique_ptr<QAccessibleEvent>> EvenementsDePublication(Annonceur& Annonce) {
+    std::vector<std::unique_ptr<QAccessibleEvent>> evenements;
+#if SOLMARIN_ANNONCE_PAR_EVENEMENT
+    // The window announces the text; the notification itself stays hidden.
+    QWidget* fenetre = Annonce.parentWidget() ? Annonce.parentWidget() : &Annonce;
+    evenements.push_back(std::make_unique<QAccessibleAnnouncementEvent>(fenetre, Annonce.Texte()));
+#else
+    // A notification that shows itself is spoken by screen readers wherever
+    // the focus is; its name is the text.
+    evenements.push_back(std::make_unique<QAccessibleEvent>(&Annonce, QAccessible::NameChanged));
+    evenements.push_back(std::make_unique<QAccessibleEvent>(&Annonce, QAccessible::ObjectShow));
+#endif
+    return evenements;
+}
+
 void Annonceur::Publie() {
     attente_.stop();
     if (texte_.isEmpty()) return;
-    // A notification that shows itself is spoken by screen readers wherever
-    // the focus is; its name is the text.
-    QAccessibleEvent nom(this, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nom);
-    QAccessibleEvent montre(this, QAccessible::ObjectShow);
-    QAccessible::updateAccessibility(&montre);
+    for (const auto& e : EvenementsDePublication(*this))
+        QAccessible::updateAccessibility(e.get());
     emit Publiee(texte_);
 }
 

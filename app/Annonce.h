@@ -2,10 +2,13 @@
 // texts they read for the slider and the chart.
 #pragma once
 
+#include <QAccessible>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "chart/Annee.h"
 
@@ -39,6 +42,12 @@ class Annonceur : public QWidget {
     QString texte_;
     QTimer attente_;
 };
+
+// The accessibility events that hand Annonce's text to screen readers, as
+// the Qt built against speaks best (app/VersionsQt.h): with Qt 6.8, an
+// announcement of the window carrying the text; before, the hidden
+// notification, named with the text, changing its name and showing itself.
+std::vector<std::unique_ptr<QAccessibleEvent>> EvenementsDePublication(Annonceur& Annonce);
 
 // A latitude in degrees as it is spoken: "48,5° nord", "33,5° sud", "0°";
 // rounded to the hundredth, with a decimal comma.

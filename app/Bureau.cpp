@@ -6,10 +6,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLoggingCategory>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleHints>
 #include <QStyleOptionButton>
@@ -134,6 +136,31 @@ std::vector<TexteEtPlace> TextesTropLarges(const TForm1& Fenetre, const QFont& P
     return trop;
 }
 
+namespace {
+
+// The fit of the texts, reported on demand for checks on other systems:
+// QT_LOGGING_RULES=solmarin.textes.info=true.
+Q_LOGGING_CATEGORY(lcTextes, "solmarin.textes", QtWarningMsg)
+
+void RapporteAjustement(const TForm1& Fenetre, const QFont& Police) {
+    if (!lcTextes().isInfoEnabled()) return;
+    const std::vector<TexteEtPlace> trop = TextesTropLarges(Fenetre, Police);
+    QStringList coupes;
+    for (const TexteEtPlace& t : trop)
+        coupes << QStringLiteral("« %1 » (%2 x %3)").arg(t.Texte).arg(t.Largeur).arg(t.Hauteur);
+    qCInfo(lcTextes).noquote() << QStringLiteral("%1 textes en %2 %3 px, %4 coupés%5")
+                                      .arg(TextesAPlacer(Fenetre).size())
+                                      .arg(QFontInfo(Police).family())
+                                      .arg(QFontInfo(Police).pixelSize())
+                                      .arg(trop.size())
+                                      .arg(coupes.isEmpty()
+                                               ? QString()
+                                               : QStringLiteral(" : ") +
+                                                     coupes.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 void AjustePolice(TForm1& Fenetre, const QFont& Voulue) {
     // Voulue's own attributes (face and size), the others as the window has
     // them now from the desktop's font.
@@ -147,6 +174,7 @@ void AjustePolice(TForm1& Fenetre, const QFont& Voulue) {
         }
     }
     Fenetre.setFont(police);  // nothing happens when it is the window's font already
+    RapporteAjustement(Fenetre, police);
 }
 
 QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre) {

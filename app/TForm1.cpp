@@ -68,6 +68,10 @@ double MaintenantSerie() {
 }  // namespace
 
 TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
+    // Before the title: Qt 6.8 makes and keeps the window's accessible
+    // interface at the first change it reports, so the factory that makes the
+    // window a frame must already be there.
+    InstalleAccessibilite();
     setWindowTitle(QStringLiteral("Solmarin"));
     // A face with Arial's metrics, so the labels fit the narrow places of the layout.
     QFont police = font();
@@ -92,7 +96,6 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
 TForm1::~TForm1() = default;
 
 void TForm1::CreeControles() {
-    InstalleAccessibilite();
     Label1 = NouveauLabel(this, QStringLiteral("Latitude :"), 53, 16, 53, 16);
     Label2 = NouveauLabel(this, QStringLiteral("Durée du jour :"), 224, 115, 84, 16);
     Label3 = NouveauLabel(this, QStringLiteral("Date :"), 61, 48, 34, 16);

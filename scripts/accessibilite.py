@@ -50,6 +50,12 @@ def sur_montre(evenement):
         pass
 
 
+def sur_annonce(evenement):
+    """With Qt 6.8 the window announces the text itself (object:announcement)."""
+    if isinstance(evenement.any_data, str) and evenement.any_data:
+        annonces.append(evenement.any_data)
+
+
 def touches(*noms):
     subprocess.run(["xdotool", "key", "--delay", "60", *noms], check=True)
     pompe(0.3)
@@ -113,6 +119,7 @@ def main():
         return
     app = application()
     pyatspi.Registry.registerEventListener(sur_montre, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(sur_annonce, "object:announcement")
 
     fenetres = [o for o in app if o is not None]
     verifie(len(fenetres) == 1, "one top-level window")

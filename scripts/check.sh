@@ -17,7 +17,13 @@
 #      chart keys, from its debug log (scripts/orca-parole.sh --verifie).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
-#   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding.
+#   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
+#   12. the README's commands on a fresh Debian 13 root, and its package
+#       installed on another and started on X (scripts/test-debian13.sh).
+# Format and static analysis are pinned to Debian 12's clang 14, the release
+# this gate runs on, so two clang-format versions never disagree; on another
+# release those steps are reported as skipped. The fuzzers use the release's
+# own clang (scripts/deps.sh --llvm).
 # Steps 1 and 2 build with warnings as errors (SOLMARIN_WERROR).
 # Every step runs even when an earlier one failed; the summary lists each.
 #
@@ -26,12 +32,15 @@ set -uo pipefail
 cd "$(dirname "$0")/.." || exit 2
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+LLVM=$(bash scripts/deps.sh --llvm)
+ANALYSE_LLVM=14
 BUILD=${BUILD:-build}
 JOBS=2
 
 debut=$SECONDS
 resume=()
 echecs=0
+sautes=0
 
 # etape NAME COMMAND...: runs one step and records its outcome and duration.
 etape() {
@@ -84,7 +93,7 @@ fuzz_un() {
 }
 
 fuzzers() {
-  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 -DSOLMARIN_WERROR=ON &&
+  cmake -S fuzz -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER="clang++-$LLVM" -DSOLMARIN_WERROR=ON &&
     cmake --build build-fuzz -j"$JOBS" || return 1
   mkdir -p build-fuzz/logs
   local cibles=() c
@@ -162,14 +171,25 @@ etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" \
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" scripts/test-wayland.sh "$BUILD/solmarin"
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" accessibilite
 etape "accessibility: what Orca says ($BUILD)" orca
-etape "format: clang-format 14 changes no file" scripts/check-format.sh
+analyse() {
+  if [[ "$LLVM" != "$ANALYSE_LLVM" ]]; then
+    resume+=("skip  $1 (pinned to Debian 12's clang $ANALYSE_LLVM)")
+    sautes=$((sautes + 1))
+    return
+  fi
+  etape "$@"
+}
+
+analyse "format: clang-format 14 changes no file" scripts/check-format.sh
 etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/" scripts/check-layers.sh
-etape "clang-tidy 14: no finding (build-analyse)" scripts/analyse.sh tidy
-etape "clazy level 0 and 1: no finding (build-analyse)" scripts/analyse.sh clazy
+analyse "clang-tidy 14: no finding (build-analyse)" scripts/analyse.sh tidy
+analyse "clazy level 0 and 1: no finding (build-analyse)" scripts/analyse.sh clazy
+etape "Debian 13: make test and make package in a fresh root, the .deb installed and started on X" \
+  scripts/test-debian13.sh
 
 echo
 echo "=== summary"
 printf '%s\n' "${resume[@]}"
 echo "total $((SECONDS - debut)) s"
-echo "check: $((${#resume[@]} - echecs)) passed, $echecs failed"
+echo "check: $((${#resume[@]} - echecs - sautes)) passed, $echecs failed, $sautes skipped"
 ((echecs == 0))

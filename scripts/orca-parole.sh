@@ -4,7 +4,9 @@
 # log; no synthesizer is needed, since Orca logs every utterance as a
 # "SPEECH OUTPUT" line before handing it on. The script presses the keys of a
 # calculation (Enter in the date field, Space on Calculer), a slider step and
-# chart keys, and prints what Orca said after each, from the log's time stamps.
+# chart keys, and prints what Orca said after each. Orca's log is read as it
+# is written: the script waits for Orca to say it is on and to follow the focus
+# into the window, and after each key for Orca to fall silent, never a fixed time.
 #
 #   scripts/orca-parole.sh [--verifie] [PROGRAM]   PROGRAM defaults to build/solmarin
 #
@@ -17,22 +19,97 @@ cd "$(dirname "$0")/.."
 if [[ "${1:-}" == --dans-la-session ]]; then
   verifie=$2
   journal="$TMPDIR/orca.debug"
-  orca --debug-file "$journal" >"$TMPDIR/orca.out" 2>&1 &
+  : >"$journal"
+  # Where Speech Dispatcher is installed (Orca's recommended way to speak),
+  # Orca starts it and waits on it; on a machine without a sound server its
+  # audio never opens and Orca stops hearing events. The session's own
+  # configuration sends the sound to ALSA's null device, so it speaks at once.
+  if [[ -f /etc/speech-dispatcher/speechd.conf ]]; then
+    mkdir -p "$HOME/.config/speech-dispatcher"
+    { cat /etc/speech-dispatcher/speechd.conf
+      printf 'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n'; } \
+      >"$HOME/.config/speech-dispatcher/speechd.conf"
+  fi
+  # Orca writes its debug log through a block buffer; it is started with that
+  # file line-buffered instead, so every line is on disk as soon as Orca logs
+  # it: the log is read while Orca runs, and nothing waits for Orca to end.
+  # In English, whatever the session's language, for the readiness line.
+  # Orca runs under the interpreter its own first line names.
+  orca=$(command -v orca)
+  interprete=$(sed -n '1s/^#! *//p' "$orca")
+  LANG=C.UTF-8 LANGUAGE='' LC_ALL='' "$interprete" - "$orca" "$journal" >"$TMPDIR/orca.out" 2>&1 <<'ORCA' &
+import builtins, runpy, sys
+orca, journal = sys.argv[1], sys.argv[2]
+ouvre = builtins.open
+def ouvre_ligne(fichier, mode="r", buffering=-1, *args, **kwargs):
+    if fichier == journal and "w" in mode:
+        buffering = 1
+    return ouvre(fichier, mode, buffering, *args, **kwargs)
+builtins.open = ouvre_ligne
+sys.argv = ["orca", "--debug-file", journal]
+runpy.run_path(orca, run_name="__main__")
+ORCA
   orca_pid=$!
-  trap 'kill "$orca_pid" 2>/dev/null || true; wait "$orca_pid" 2>/dev/null || true' EXIT
-  # Orca's log is written in blocks, so it cannot tell when Orca is ready;
-  # a few seconds are plenty on an idle display.
-  sleep 6
+  arrete_orca() {
+    local i
+    if kill -TERM "$orca_pid" 2>/dev/null; then
+      for ((i = 0; i < 50; i++)); do
+        kill -0 "$orca_pid" 2>/dev/null || break
+        sleep 0.1
+      done
+      kill -KILL "$orca_pid" 2>/dev/null || true
+    fi
+    wait "$orca_pid" 2>/dev/null || true
+    # The Speech Dispatcher that Orca started for this session.
+    local pid_sd="$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
+    if [[ -s "$pid_sd" ]]; then kill "$(cat "$pid_sd")" 2>/dev/null || true; fi
+  }
+  trap arrete_orca EXIT
+
+  # attend_parole TEXT SECONDS: waits until Orca has said TEXT since line
+  # $depuis of its log.
+  depuis=0
+  attend_parole() {
+    local limite=$((SECONDS + $2))
+    until tail -n +"$((depuis + 1))" "$journal" | grep -F 'SPEECH OUTPUT:' | grep -qF -- "$1"; do
+      if ((SECONDS > limite)); then
+        echo "orca-parole: Orca did not say \"$1\" within $2 s" >&2
+        return 1
+      fi
+      kill -0 "$orca_pid" 2>/dev/null || { echo "orca-parole: Orca ended:" >&2; cat "$TMPDIR/orca.out" >&2; return 1; }
+      sleep 0.1
+    done
+  }
+  # attend_calme: waits until Orca has logged nothing for a second (at most 20 s),
+  # so that all it says about a key is in before the next one.
+  attend_calme() {
+    local taille=-1 calme=0 i
+    for ((i = 0; i < 200 && calme < 10; i++)); do
+      local t
+      t=$(stat -c %s "$journal")
+      if ((t == taille)); then calme=$((calme + 1)); else calme=0; fi
+      taille=$t
+      sleep 0.1
+    done
+  }
+  lignes() { wc -l <"$journal"; }
+
+  # Ready: Orca says it is on once its listeners are registered...
+  attend_parole "Screen reader on" 60 || exit 1
+  # ...and it follows the focus into the window.
+  depuis=$(lignes)
   xdotool search --sync --onlyvisible --name '^Solmarin$' windowfocus --sync
-  sleep 2
+  attend_parole "Solmarin" 30 || exit 1
+  attend_calme
   marques="$TMPDIR/marques"
   : >"$marques"
-  # etape TITLE XDOTOOL-ARGS...: notes the time, acts, and leaves Orca time to speak.
+  # etape TITLE XDOTOOL-ARGS...: notes where the log stands, acts, and waits
+  # until Orca has finished speaking.
   etape() {
-    echo "$(date +%H:%M:%S.%6N) $1" >>"$marques"
+    echo "$(lignes) $1" >>"$marques"
     shift
     xdotool "$@"
-    sleep 2
+    attend_calme
   }
   etape "focus in the latitude field" key --delay 100 Tab shift+Tab
   etape "typing 45 in edLat (a whole number: the slider follows)" type --delay 80 45
@@ -47,30 +124,25 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   etape "End on the chart" key End
   etape "PageUp on the chart" key Prior
   etape "ten Left in a row on the chart" key --delay 30 Left Left Left Left Left Left Left Left Left Left
-  sleep 2
-  # Ending Orca closes its log, so every line is written.
-  kill -TERM "$orca_pid" 2>/dev/null || true
-  for ((i = 0; i < 100; i++)); do
-    kill -0 "$orca_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -KILL "$orca_pid" 2>/dev/null || true
-  [[ -n "${ORCA_LOG:-}" ]] && cp "$journal" "$ORCA_LOG"
+  # Every line is already written: Orca can be ended now, whatever it takes.
+  cp "$journal" "$TMPDIR/orca.lu"
+  arrete_orca
+  [[ -n "${ORCA_LOG:-}" ]] && cp "$TMPDIR/orca.lu" "$ORCA_LOG"
 
   # Each spoken line goes under the last step that began before it.
   sortie="$TMPDIR/parole"
   awk 'NR == FNR { t[++n] = $1; sub(/^[^ ]+ /, ""); titre[n] = $0; next }
-       /^[0-9:.]+ - SPEECH OUTPUT: / {
+       /SPEECH OUTPUT: / {
          k = 0
-         for (i = 1; i <= n; i++) if (t[i] <= $1) k = i
+         for (i = 1; i <= n; i++) if (t[i] < FNR) k = i
          if (k == 0) next
          ligne = $0
-         sub(/^[^-]+- SPEECH OUTPUT: /, "", ligne)
+         sub(/^.*SPEECH OUTPUT: /, "", ligne)
          sub(/\{.*$/, "", ligne)
          dit[k] = dit[k] "  " ligne "\n"
        }
        END { for (i = 1; i <= n; i++) printf "--- %s\n%s", titre[i], (i in dit) ? dit[i] : "  (nothing)\n" }' \
-    "$marques" "$journal" >"$sortie"
+    "$marques" "$TMPDIR/orca.lu" >"$sortie"
   cat "$sortie"
   [[ "$verifie" == oui ]] || exit 0
 
@@ -86,13 +158,16 @@ if [[ "${1:-}" == --dans-la-session ]]; then
       echo "ok    after \"$1\" Orca said \"$2\""
     fi
   }
-  parle "Enter in edDat" "notification 21/06/2024 : Lever 04:12:50, Zénith 12:01:26, Coucher 19:50:01, Durée du jour 15:37:10."
-  parle "Space on Calculer" "notification 21/06/2024 : Lever 04:12:50, Zénith 12:01:26, Coucher 19:50:01, Durée du jour 15:37:10."
+  # Orca 43 speaks Qt 6.4's notification object as "notification TEXT", Orca 48
+  # Qt 6.8's announcement as TEXT alone: the texts are matched without it.
+  resultats="21/06/2024 : Lever 04:12:50, Zénith 12:01:26, Coucher 19:50:01, Durée du jour 15:37:10"
+  parle "Enter in edDat" "$resultats"
+  parle "Space on Calculer" "$resultats"
   parle "Up on the slider" "'45.5'"
-  parle "Up on the slider" "notification 21/06/2024 : Lever "
-  parle "Right on the chart" "notification 22/06/2024 : Lever "
-  parle "ten Left in a row on the chart" "notification " 1
-  parle "ten Left in a row on the chart" "notification 20/11/2024 : Lever "
+  parle "Up on the slider" "21/06/2024 : Lever "
+  parle "Right on the chart" "22/06/2024 : Lever "
+  parle "ten Left in a row on the chart" " : Lever " 1
+  parle "ten Left in a row on the chart" "20/11/2024 : Lever "
   ((echecs == 0))
   exit
 fi

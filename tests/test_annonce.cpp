@@ -17,6 +17,7 @@
 #include "app/Annonce.h"
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "app/VersionsQt.h"
 
 namespace solmarin {
 namespace {
@@ -44,7 +45,7 @@ class Annonces : public ::testing::Test {
         f_ = std::make_unique<TForm1>();
         f_->MessageIntercepte = [](const QString&) {};
         f_->show();
-        QApplication::setActiveWindow(f_.get());
+        f_->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(f_.get()));
     }
     TForm1& f() { return *f_; }
@@ -87,6 +88,33 @@ TEST_F(Annonces, EachCalculationIsSpokenOnce) {
     Calcule("45", "31/02/2011");
     Attend();
     EXPECT_TRUE(e.Annonces.empty());
+}
+
+// What reaches the screen reader for one text: with Qt 6.8 an announcement of
+// the window carrying the text; before, the hidden notification, named with
+// the text, changing its name and showing itself.
+TEST_F(Annonces, ReachScreenReadersAsThisQtSpeaksThem) {
+    f().Parole->Dit(QStringLiteral("21/06/2024 : Jour permanent"));
+    const auto evenements = EvenementsDePublication(*f().Parole);
+    const std::vector<std::pair<QAccessible::Event, QObject*>> attendus =
+#if SOLMARIN_ANNONCE_PAR_EVENEMENT
+        {{QAccessible::Announcement, f_.get()}};
+#else
+        {{QAccessible::NameChanged, f().Parole}, {QAccessible::ObjectShow, f().Parole}};
+#endif
+    ASSERT_EQ(evenements.size(), attendus.size());
+    for (size_t i = 0; i < evenements.size(); ++i) {
+        QAccessibleEvent& e = *evenements[i];
+        EXPECT_EQ(e.type(), attendus[i].first) << i;
+        EXPECT_EQ(e.object(), attendus[i].second) << i;
+#if SOLMARIN_ANNONCE_PAR_EVENEMENT
+        const QString texte = static_cast<QAccessibleAnnouncementEvent&>(e).message();
+#else
+        const QString texte = e.accessibleInterface()->text(QAccessible::Name);
+#endif
+        EXPECT_EQ(texte, "21/06/2024 : Jour permanent") << i;
+    }
+    EXPECT_FALSE(f().Parole->isVisible());
 }
 
 // A burst of slider steps, chart keys or drag moves speaks only its last state.

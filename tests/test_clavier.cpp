@@ -61,7 +61,7 @@ class Clavier : public ::testing::Test {
         auto f = std::make_unique<TForm1>();
         f->MessageIntercepte = [this](const QString& Texte) { messages_.push_back(Texte); };
         f->show();
-        QApplication::setActiveWindow(f.get());
+        f->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
         return f;
     }

@@ -34,7 +34,7 @@ TEST(Signaux, CloseTheWindowAsItsCloseButtonDoes) {
             // The handler only wrote to the pipe: nothing is closed until
             // the event loop has read it.
             EXPECT_TRUE(f.isVisible()) << strsignal(signal);
-            QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 2000);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 2000)) << strsignal(signal);
         }
         EXPECT_STREQ(std::localeconv()->decimal_point, ",") << strsignal(signal);
         std::setlocale(LC_NUMERIC, "C");
@@ -56,7 +56,7 @@ TEST(Signaux, DismissAnOpenMessageBox) {
     });
     f.AfficheMessage(QStringLiteral("Date erronée"));  // returns once the box is gone
     EXPECT_TRUE(boiteVue);
-    QTRY_VERIFY_WITH_TIMEOUT(!f.isVisible(), 2000);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 2000));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

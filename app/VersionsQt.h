@@ -1,0 +1,10 @@
+// What differs with the version of Qt the program is built against. Each
+// difference is chosen here, at build time, and nowhere else.
+#pragma once
+
+#include <QtGlobal>
+
+// Qt 6.8 has an announcement event that screen readers speak wherever the
+// focus is (QAccessibleAnnouncementEvent, spoken by Orca 48). Before it, the
+// text is published as a hidden notification object that shows itself.
+#define SOLMARIN_ANNONCE_PAR_EVENEMENT (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
