@@ -1,3 +1,5 @@
+// The names a screen reader reads, on the window as it is made: not the
+// shared fixture, whose window is open and active.
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -8,6 +10,7 @@
 
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {

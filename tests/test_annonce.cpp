@@ -18,6 +18,7 @@
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
 #include "app/VersionsQt.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {
@@ -39,27 +40,10 @@ class Ecoute {
     QObject contexte_;
 };
 
-class Annonces : public ::testing::Test {
+class Annonces : public FenetreEnTest {
   protected:
-    void SetUp() override {
-        f_ = std::make_unique<TForm1>();
-        f_->MessageIntercepte = [](const QString&) {};
-        f_->show();
-        f_->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(f_.get()));
-    }
-    TForm1& f() { return *f_; }
-
-    void Calcule(const QString& Latitude, const QString& Date) {
-        f().edDat->setText(Date);
-        f().edLat->setText(Latitude);
-        QTest::mouseClick(f().Calculer, Qt::LeftButton);
-    }
-
     // Waits past the notification's quiet time.
     static void Attend() { QTest::qWait(Annonceur::Attente * 3); }
-
-    std::unique_ptr<TForm1> f_;
 };
 
 TEST_F(Annonces, EachCalculationIsSpokenOnce) {

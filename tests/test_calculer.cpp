@@ -22,6 +22,7 @@
 #include "app/TForm1.h"
 #include "chart/Annee.h"
 #include "solar/Calendrier.h"
+#include "tests/FenetreEnTest.h"
 #include "tests/TextesAttendus.h"
 
 namespace solmarin {
@@ -33,52 +34,11 @@ long double Radians(long double Degres) {
     return Degres * kPi / 180.0L;
 }
 
-// What the window shows: the four result texts and the day-length field's place.
-struct Affichage {
-    QString LS, ZS, CS, DJ;
-    int GaucheDJ, LargeurDJ;
-    bool operator==(const Affichage&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Affichage& a) {
-    return os << a.LS.toStdString() << " " << a.ZS.toStdString() << " " << a.CS.toStdString() << " "
-              << a.DJ.toStdString() << " @" << a.GaucheDJ << " w" << a.LargeurDJ;
-}
-
-class Calcul : public ::testing::Test {
+class Calcul : public FenetreEnTest {
   protected:
-    void SetUp() override { Ouvre(); }
-
-    void Ouvre() {
-        f_ = std::make_unique<TForm1>();
-        f_->MessageIntercepte = [this](const QString& Texte) { messages_.push_back(Texte); };
-        f_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f_.get()));
-    }
-
-    TForm1& f() { return *f_; }
-
-    // Replaces an edit's text by typing it key by key, as a user does.
-    static void Tape(QLineEdit* Edit, const QString& Texte) {
-        Edit->setFocus();
-        Edit->selectAll();
-        QTest::keyClick(Edit, Qt::Key_Backspace);
-        QTest::keyClicks(Edit, Texte);
-    }
-
     void Clique() { QTest::mouseClick(f().Calculer, Qt::LeftButton); }
 
-    // Types the date, then the latitude, and presses Calculer.
-    void Calcule(const QString& Latitude, const QString& Date) {
-        Tape(f().edDat, Date);
-        Tape(f().edLat, Latitude);
-        Clique();
-    }
-
-    Affichage Resultats() {
-        return {f().edLS->text(), f().edZS->text(), f().edCS->text(),
-                f().edDJ->text(), f().edDJ->x(),    f().edDJ->width()};
-    }
+    ChampsResultats Resultats() { return Releve().Resultats(); }
 
     const QImage& Image() { return f().Graph->Canevas().Image(); }
 
@@ -86,37 +46,40 @@ class Calcul : public ::testing::Test {
         for (int y = y1; y < y2; ++y)
             ASSERT_EQ(Image().pixel(x, y), Couleur) << "x " << x << ", y " << y;
     }
-
-    std::unique_ptr<TForm1> f_;
-    std::vector<QString> messages_;
 };
 
 TEST_F(Calcul, ResultTextsAndTheDayLengthFieldLayout) {
     struct Cas {
         const char* Nom;
         QString Latitude, Date;
-        Affichage Attendu;
+        ChampsResultats Attendu;
     };
     // Polar and ordinary results alternate, so the field moves both ways.
     const Cas cas[] = {
         {"45° N at the June solstice",
          "45",
          "21/06/2024",
-         {"04:12:50", "12:01:26", "19:50:01", "15:37:10", 344, 80}},
-        {"polar day", "80", "21/06/2024", {"Minuit", "Midi", "Minuit", "Jour permanent", 314, 110}},
+         {"04:12:50", "12:01:26", "19:50:01", "15:37:10", {344, 112, 80, 25}}},
+        {"polar day",
+         "80",
+         "21/06/2024",
+         {"Minuit", "Midi", "Minuit", "Jour permanent", {314, 112, 110, 25}}},
         {"45° N at the December solstice",
          "45",
          "21/12/2024",
-         {"07:35:05", "11:58:03", "16:21:02", "08:45:56", 344, 80}},
-        {"polar night", "80", "21/12/2024", {"", "", "", "Nuit permanente", 314, 110}},
-        {"the south pole in June", "-90", "21/06/2024", {"", "", "", "Nuit permanente", 314, 110}},
+         {"07:35:05", "11:58:03", "16:21:02", "08:45:56", {344, 112, 80, 25}}},
+        {"polar night", "80", "21/12/2024", {"", "", "", "Nuit permanente", {314, 112, 110, 25}}},
+        {"the south pole in June",
+         "-90",
+         "21/06/2024",
+         {"", "", "", "Nuit permanente", {314, 112, 110, 25}}},
         {"back to an ordinary day",
          "45",
          "21/06/2024",
-         {"04:12:50", "12:01:26", "19:50:01", "15:37:10", 344, 80}},
+         {"04:12:50", "12:01:26", "19:50:01", "15:37:10", {344, 112, 80, 25}}},
     };
     for (const Cas& c : cas) {
-        Calcule(c.Latitude, c.Date);
+        CalculeEnTapant(c.Latitude, c.Date);
         EXPECT_EQ(Resultats(), c.Attendu) << c.Nom;
     }
     EXPECT_TRUE(messages_.empty());
@@ -125,7 +88,7 @@ TEST_F(Calcul, ResultTextsAndTheDayLengthFieldLayout) {
 // 45° N on 21 June 2024: the chosen day is index 172, column 192, red over
 // its day part; the rest of the column is night.
 TEST_F(Calcul, YearPlotOfTheChosenDay) {
-    Calcule("45", "21/06/2024");
+    CalculeEnTapant("45", "21/06/2024");
     EXPECT_EQ(f().An, 2024);
     EXPECT_EQ(f().NumJour, SerieDeDate(2024, 1, 1));
     EXPECT_EQ(f().JourSel, 172);
@@ -142,19 +105,19 @@ TEST_F(Calcul, YearPlotOfTheChosenDay) {
 }
 
 TEST_F(Calcul, FirstAndLastDaysOfTheYear) {
-    Calcule("45", "01/01/2023");
+    CalculeEnTapant("45", "01/01/2023");
     EXPECT_EQ(f().JourSel, 0);
     Colonne(20, 100, 101, Rouge);
 
     // 31 December of a leap year is index 365, one column past the picture.
-    Calcule("45", "31/12/2024");
+    CalculeEnTapant("45", "31/12/2024");
     EXPECT_EQ(f().JourSel, 365);
     for (int y = 0; y < Image().height(); ++y)
         for (int x = 0; x < Image().width(); ++x)
             ASSERT_NE(Image().pixel(x, y), Rouge) << x << "," << y;
 
     // In a common year it is index 364, the last visible column.
-    Calcule("45", "31/12/2023");
+    CalculeEnTapant("45", "31/12/2023");
     EXPECT_EQ(f().JourSel, 364);
     Colonne(384, 100, 101, Rouge);
 }
@@ -174,12 +137,12 @@ TEST_F(Calcul, RejectedLatitudes) {
         {"1e5000", kFormat, "1e5000"},
     };
     for (const Cas& c : cas) {
-        Calcule("30", "21/06/2024");
+        CalculeEnTapant("30", "21/06/2024");
         ASSERT_TRUE(messages_.empty());
         Tape(f().edLat, c.Texte);
         const int position = f().CurLat->value();
         const long double latitude = f().Latitude;
-        const Affichage affichage = Resultats();
+        const ChampsResultats affichage = Resultats();
         const QImage image = Image().copy();
 
         Clique();
@@ -220,11 +183,11 @@ TEST_F(Calcul, AcceptedLatitudes) {
 // A rejected date keeps the results and the chart, keeps the old date, but
 // the latitude read before it is already stored (without the pole margin).
 TEST_F(Calcul, RejectedDate) {
-    Calcule("45", "21/06/2024");
+    CalculeEnTapant("45", "21/06/2024");
     const double date = f().DateCalc;
     Tape(f().edLat, "90");
     Tape(f().edDat, "31/02/2011");
-    const Affichage affichage = Resultats();
+    const ChampsResultats affichage = Resultats();
     const QImage image = Image().copy();
     messages_.clear();
 
@@ -371,7 +334,7 @@ TEST_F(Calcul, SliderDraggedWithTheMouse) {
     EXPECT_EQ(f().Latitude, Radians(static_cast<long double>(position) / 2.0L));
 
     // The same latitude typed and calculated gives the same results and chart.
-    const Affichage affichage = Resultats();
+    const ChampsResultats affichage = Resultats();
     const QImage image = Image().copy();
     Clique();
     EXPECT_EQ(Resultats(), affichage);
@@ -381,6 +344,7 @@ TEST_F(Calcul, SliderDraggedWithTheMouse) {
 
 // The latitude texts read the same when the C library's decimal separator is
 // ",", before the window is created and even while it is open.
+// Not the shared fixture: each window is made under the locale being tried.
 TEST(CalculLocale, SameResultsUnderAFrenchLocale) {
     const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
     const QString textes[] = {"45", " 45.5 ", "4.55e1", "-33.75", "66.5"};
@@ -413,10 +377,10 @@ TEST(CalculLocale, SameResultsUnderAFrenchLocale) {
 // The real modal box: it shows the message under the window's caption with
 // one OK button, before the field is emptied, and the handler goes on once
 // it is dismissed.
+// Not the shared fixture, whose windows never show a box.
 TEST(CalculBoite, RealMessageBoxIsModalAndReturns) {
     TForm1 f;
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(Montre(f));
     f.edLat->setText("90.0001");
 
     QString titre, texte, champPendant;

@@ -10,7 +10,6 @@
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
-#include <QWindow>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,33 +18,12 @@
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
 #include "chart/Toile.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {
 
 using namespace attendu;
-
-// Everything a calculation or a selection shows or keeps.
-struct Vue {
-    QString Date, LS, ZS, CS, DJ;
-    QRect GeometrieDJ;
-    int32_t JourSel, NumJour;
-    double DateCalc;
-    uint16_t An;
-    QImage Image;
-
-    bool operator==(const Vue& b) const {
-        return Date == b.Date && LS == b.LS && ZS == b.ZS && CS == b.CS && DJ == b.DJ &&
-               GeometrieDJ == b.GeometrieDJ && JourSel == b.JourSel && NumJour == b.NumJour &&
-               DateCalc == b.DateCalc && An == b.An && Image == b.Image;
-    }
-};
-
-std::ostream& operator<<(std::ostream& os, const Vue& v) {
-    return os << v.Date.toStdString() << " " << v.LS.toStdString() << " " << v.ZS.toStdString()
-              << " " << v.CS.toStdString() << " " << v.DJ.toStdString() << " JourSel " << v.JourSel
-              << " NumJour " << v.NumJour;
-}
 
 // The name of a key, for failure messages.
 std::string NomTouche(Qt::Key Code) {
@@ -53,58 +31,11 @@ std::string NomTouche(Qt::Key Code) {
     return nom.get();
 }
 
-class Clavier : public ::testing::Test {
+class Clavier : public FenetreEnTest {
   protected:
-    void SetUp() override { f_ = Ouvre(); }
-
-    std::unique_ptr<TForm1> Ouvre() {
-        auto f = std::make_unique<TForm1>();
-        f->MessageIntercepte = [this](const QString& Texte) { messages_.push_back(Texte); };
-        f->show();
-        f->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(f.get()));
-        return f;
-    }
-
-    TForm1& f() { return *f_; }
-
-    static Vue Voit(const TForm1& w) {
-        return {w.edDat->text(),
-                w.edLS->text(),
-                w.edZS->text(),
-                w.edCS->text(),
-                w.edDJ->text(),
-                w.edDJ->geometry(),
-                w.JourSel,
-                w.NumJour,
-                w.DateCalc,
-                w.An,
-                w.Graph->Canevas().Image().copy()};
-    }
-
-    // Latitude and date typed, then Calculer pressed with the mouse.
-    static void Calcule(TForm1& w, const QString& Latitude, const QString& Date) {
-        w.edDat->setText(Date);
-        w.edLat->setText(Latitude);
-        QTest::mouseClick(w.Calculer, Qt::LeftButton);
-    }
-
-    // A drag of the left button to column X of the chart.
-    static void Glisse(TForm1& w, int X) {
-        QWindow* fenetre = w.windowHandle();
-        const QPoint depart = w.Graph->mapTo(&w, QPoint(200, 100));
-        const QPoint arrivee = w.Graph->mapTo(&w, QPoint(X, 100));
-        QTest::mousePress(fenetre, Qt::LeftButton, {}, depart);
-        QTest::mouseEvent(QTest::MouseMove, fenetre, Qt::NoButton, {}, arrivee);
-        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, arrivee);
-    }
-
     void Touche(Qt::Key Code, Qt::KeyboardModifiers Mods = Qt::NoModifier) {
         QTest::keyClick(QApplication::focusWidget(), Code, Mods);
     }
-
-    std::unique_ptr<TForm1> f_;
-    std::vector<QString> messages_;
 };
 
 // Enter or keypad Enter in either input field, and Enter, keypad Enter or
@@ -113,7 +44,7 @@ TEST_F(Clavier, EnterAndSpacePressCalculer) {
     auto reference = Ouvre();
     Calcule(*reference, "45", "21/06/2024");
     ASSERT_EQ(reference->edLS->text(), "04:12:50");
-    const Vue attendue = Voit(*reference);
+    const Instantane attendue = Releve(*reference);
 
     using Controle = QWidget* (*)(TForm1&);
     const Controle lat = [](TForm1& w) -> QWidget* { return w.edLat; };
@@ -145,7 +76,7 @@ TEST_F(Clavier, EnterAndSpacePressCalculer) {
         cible->setFocus();
         QTest::keyClick(cible, c.Code, c.Mods);
         EXPECT_EQ(clics, 1) << c.Nom;
-        EXPECT_EQ(Voit(*w), attendue) << c.Nom;
+        EXPECT_EQ(Releve(*w), attendue) << c.Nom;
         EXPECT_EQ(QApplication::focusWidget(), cible) << c.Nom << ": the focus moved";
     }
 }
@@ -225,8 +156,8 @@ TEST_F(Clavier, ChartKeysPickTheDayAsADragDoes) {
         auto g = Ouvre();
         Calcule(*g, "45", c.Depart);
         const int colonne = 20 + w->JourSel;
-        Glisse(*g, colonne);
-        EXPECT_EQ(Voit(*w), Voit(*g)) << nom;
+        Glisse(*g, {{colonne, 100}});
+        EXPECT_EQ(Releve(*w), Releve(*g)) << nom;
     }
 }
 
@@ -256,31 +187,31 @@ TEST_F(Clavier, ChartKeysStayInThePlottedYear) {
     for (const Cas& c : cas) {
         auto w = Ouvre();
         Calcule(*w, "45", c.Depart);
-        const Vue avant = Voit(*w);
+        const Instantane avant = Releve(*w);
         w->Graph->setFocus();
         QTest::keyClick(w->Graph, c.Code, c.Mods);
-        EXPECT_EQ(Voit(*w), avant) << c.Depart << " " << NomTouche(c.Code);
+        EXPECT_EQ(Releve(*w), avant) << c.Depart << " " << NomTouche(c.Code);
     }
 
     // Before the first plot there is no year to pick from.
-    const Vue vide = Voit(f());
+    const Instantane vide = Releve();
     f().Graph->setFocus();
     for (Qt::Key k :
          {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown})
         QTest::keyClick(f().Graph, k);
-    EXPECT_EQ(Voit(f()), vide);
+    EXPECT_EQ(Releve(), vide);
 }
 
 // A drag to column 385 of a common year picks 1 January of the next year;
 // the keys go on from there within the plotted year.
 TEST_F(Clavier, KeysAfterADragPastTheLastColumn) {
-    Calcule(f(), "45", "21/06/2023");
-    Glisse(f(), 385);
+    Calcule("45", "21/06/2023");
+    Glisse({{385, 100}});
     ASSERT_EQ(f().edDat->text(), "01/01/2024");
     f().Graph->setFocus();
     Touche(Qt::Key_Left);
     EXPECT_EQ(f().edDat->text(), "31/12/2023");
-    Glisse(f(), 385);
+    Glisse({{385, 100}});
     Touche(Qt::Key_PageUp);
     EXPECT_EQ(f().edDat->text(), "01/12/2023");
 }
@@ -334,7 +265,7 @@ TEST_F(Clavier, FocusReturnsToTheFieldAtFault) {
 // pixel outside the picture, shown when the keyboard brought the focus or is
 // used on the chart, not after a click; the picture itself never changes.
 TEST_F(Clavier, FocusMarkAroundThePictureOnly) {
-    Calcule(f(), "45", "21/06/2024");
+    Calcule("45", "21/06/2024");
     const QRect g = f().Graph->geometry();
     const QRgb face = f().palette().color(QPalette::Window).rgb();
     const QRgb marque = f().palette().color(QPalette::Highlight).rgb();

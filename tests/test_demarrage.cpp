@@ -1,5 +1,7 @@
 // Shutdown by the session's signals, in the real process: the handlers are
 // installed for a real window and the signal is raised for real.
+// Not the shared fixture: these windows show their own message boxes and
+// close for real, each under the handlers it installs.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 
 #include "app/Demarrage.h"
 #include "app/TForm1.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {
@@ -23,8 +26,7 @@ TEST(Signaux, CloseTheWindowAsItsCloseButtonDoes) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         ASSERT_NE(std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"), nullptr) << "no fr_FR.UTF-8 locale";
         TForm1 f;
-        f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        ASSERT_TRUE(Montre(f));
         ASSERT_STREQ(std::localeconv()->decimal_point, ".");
         {
             // As a program started from a session gets it, whatever this test got.
@@ -45,8 +47,7 @@ TEST(Signaux, CloseTheWindowAsItsCloseButtonDoes) {
 // handler that showed it returns, and closes the window.
 TEST(Signaux, DismissAnOpenMessageBox) {
     TForm1 f;
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(Montre(f));
     std::signal(SIGTERM, SIG_DFL);
     const FermetureSurSignal fermeture(f);
     bool boiteVue = false;
@@ -67,8 +68,7 @@ TEST(Signaux, IgnoredSignalsStayIgnored) {
     const auto avant = std::signal(SIGHUP, SIG_IGN);
     {
         TForm1 f;
-        f.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        ASSERT_TRUE(Montre(f));
         const FermetureSurSignal fermeture(f);
         std::raise(SIGHUP);
         QTest::qWait(100);

@@ -24,21 +24,18 @@
 #include "chart/Toile.h"
 #include "solar/Calendrier.h"
 #include "solar/DateTexte.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {
 
-class Echelle : public ::testing::Test {
+class Echelle : public FenetreEnTest {
   protected:
     void SetUp() override {
-        f_ = std::make_unique<TForm1>();
-        f_->MessageIntercepte = [this](const QString& Texte) { messages_.push_back(Texte); };
-        f_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f_.get()));
+        FenetreEnTest::SetUp();
+        if (HasFatalFailure()) return;
         echelle_ = f_->windowHandle()->devicePixelRatio();
     }
-
-    TForm1& f() { return *f_; }
 
     // What the window shows now, in device pixels, painted as for the screen.
     QImage Ecran() {
@@ -65,8 +62,6 @@ class Echelle : public ::testing::Test {
                             Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, 0);
     }
 
-    std::unique_ptr<TForm1> f_;
-    std::vector<QString> messages_;
     qreal echelle_ = 1;
 };
 
@@ -75,9 +70,7 @@ class Echelle : public ::testing::Test {
 // date field must give the day of that marked column, and the columns must
 // follow each other as blocks of whole device pixels, none skipped.
 TEST_F(Echelle, DragPicksTheDayDrawnUnderThePointer) {
-    f().edDat->setText(QStringLiteral("21/06/2024"));
-    f().edLat->setText(QStringLiteral("45"));
-    QTest::mouseClick(f().Calculer, Qt::LeftButton);
+    Calcule(QStringLiteral("45"), QStringLiteral("21/06/2024"));
     ASSERT_TRUE(messages_.empty());
 
     const QPoint graphe = f().Graph->mapTo(f_.get(), QPoint(0, 0));
@@ -197,9 +190,8 @@ TEST_F(Echelle, PartialUpdatesLeaveTheChartAsAWholePaint) {
 // Every device pixel of the chart shows the colour of a chart pixel that it
 // covers: no blending, whatever the scale.
 TEST_F(Echelle, ChartStaysSharp) {
-    f().edDat->setText(QStringLiteral("21/06/2024"));
-    f().edLat->setText(QStringLiteral("66.5"));  // many short rows near the polar circle
-    QTest::mouseClick(f().Calculer, Qt::LeftButton);
+    // Many short rows near the polar circle.
+    Calcule(QStringLiteral("66.5"), QStringLiteral("21/06/2024"));
     const QImage& bitmap = f().Graph->Canevas().Image();
     const QImage ecran = Ecran();
     const QPointF origine = QPointF(f().Graph->mapTo(f_.get(), QPoint(0, 0))) * echelle_;

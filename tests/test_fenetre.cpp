@@ -1,3 +1,5 @@
+// The window as it is made, before and without showing it: not the shared
+// fixture, whose window is open and active.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -11,6 +13,7 @@
 
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {

@@ -13,10 +13,12 @@
 #include "app/ImageGraph.h"
 #include "app/ImagesNettes.h"
 #include "app/TForm1.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {
 
+// Not the shared fixture: two of the cases read the window as made, unshown.
 class HauteResolution : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -70,8 +72,7 @@ TEST_F(HauteResolution, PicturesUseTheirDoubleSizeRenderings) {
 // comes back as the chart pixel under it.
 TEST_F(HauteResolution, DragReportsTheChartPixelUnderThePointer) {
     TForm1 f;
-    f.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    ASSERT_TRUE(Montre(f));
     std::vector<std::pair<int, int>> recus;
     QObject::connect(f.Graph, &ImageGraph::SourisBouge, f.Graph,
                      [&](Qt::MouseButtons Boutons, Qt::KeyboardModifiers, int x, int y) {

@@ -23,6 +23,7 @@
 #include "app/TForm1.h"
 #include "chart/Cadre.h"
 #include "chart/Toile.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {
@@ -66,17 +67,16 @@ std::string Nom(QRgb Couleur) {
     return QColor(Couleur).name().toStdString();
 }
 
+// Not the shared fixture: the palette is checked before the window shows, and
+// a message fails the test at once.
 class Palette : public ::testing::Test {
   protected:
     void SetUp() override {
         const bool sombre = QColor(f_.palette().color(QPalette::Window)).lightnessF() < 0.4;
         ASSERT_EQ(sombre, PaletteSombre()) << "the desktop's palette is not the one asked for";
         f_.MessageIntercepte = [](const QString& Texte) { ADD_FAILURE() << Texte.toStdString(); };
-        f_.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f_));
-        f_.edDat->setText(QStringLiteral("21/06/2024"));
-        f_.edLat->setText(QStringLiteral("45"));
-        QTest::mouseClick(f_.Calculer, Qt::LeftButton);
+        ASSERT_TRUE(Montre(f_));
+        Calcule(f_, QStringLiteral("45"), QStringLiteral("21/06/2024"));
         ASSERT_EQ(f_.edLS->text(), "04:12:50");
     }
 

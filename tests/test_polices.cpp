@@ -2,6 +2,7 @@
 // minimal Debian 12 install: runs with FONTCONFIG_FILE naming
 // polices-dejavu.conf. DejaVu is wider than the face the layout was made
 // for, so at 12 pixels some texts would be cut.
+// The window is measured as it is made, unshown: not the shared fixture.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "app/TForm1.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {
@@ -132,9 +134,7 @@ TEST(PolicesDejaVu, PolarWordsAreShownWhole) {
     };
     for (const Cas& c :
          {Cas{"21/06/2024", "Jour permanent"}, Cas{"21/12/2024", "Nuit permanente"}}) {
-        f.edDat->setText(QString::fromUtf8(c.Date));
-        f.edLat->setText(QStringLiteral("80"));
-        QTest::mouseClick(f.Calculer, Qt::LeftButton);
+        Calcule(f, QStringLiteral("80"), QString::fromUtf8(c.Date));
         ASSERT_EQ(f.edDJ->text(), QString::fromUtf8(c.Mot));
         const int cadre = f.style()->pixelMetric(QStyle::PM_DefaultFrameWidth);
         EXPECT_LE(f.edDJ->fontMetrics().horizontalAdvance(f.edDJ->text()),

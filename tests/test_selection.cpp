@@ -20,19 +20,10 @@
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
 #include "solar/Pi.h"
+#include "tests/FenetreEnTest.h"
 
 namespace solmarin {
 namespace {
-
-// Everything a move may change, and what it must leave alone.
-struct Etat {
-    std::string Date, LS, ZS, CS, DJ;  // texts as UTF-8, readable in failures
-    int GaucheDJ, LargeurDJ;
-    int32_t JourSel, NumJour;
-    double DateCalc;
-    uint16_t An;
-    QImage Image;
-};
 
 // Collects the regions that the chart repaints.
 class Peintures : public QObject {
@@ -47,75 +38,14 @@ class Peintures : public QObject {
     }
 };
 
-class Selection : public ::testing::Test {
+class Selection : public FenetreEnTest {
   protected:
-    void SetUp() override {
-        f_ = std::make_unique<TForm1>();
-        f_->MessageIntercepte = [this](const QString& Texte) { messages_.push_back(Texte); };
-        f_->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(f_.get()));
-    }
-
-    TForm1& f() { return *f_; }
-
-    void Calcule(const QString& Latitude, const QString& Date) {
-        f().edDat->setText(Date);
-        f().edLat->setText(Latitude);
-        QTest::mouseClick(f().Calculer, Qt::LeftButton);
-    }
-
     // A chart pixel in the window's coordinates.
     QPoint DansLaFenetre(QPoint Point) { return f().Graph->mapTo(f_.get(), Point); }
 
-    // Presses the left button on the chart, moves through Points (chart
-    // pixels, which may lie outside the chart) with Touches held and Autre
-    // pressed as well, and releases everything where the drag ended.
-    void Glisse(const std::vector<QPoint>& Points, Qt::KeyboardModifiers Touches = {},
-                Qt::MouseButton Autre = Qt::NoButton) {
-        QWindow* fenetre = f().windowHandle();
-        QPoint position = DansLaFenetre({200, 100});
-        QTest::mousePress(fenetre, Qt::LeftButton, {}, position);
-        if (Autre != Qt::NoButton) QTest::mousePress(fenetre, Autre, {}, position);
-        for (const QPoint& p : Points) {
-            position = DansLaFenetre(p);
-            QTest::mouseEvent(QTest::MouseMove, fenetre, Qt::NoButton, Touches, position);
-        }
-        if (Autre != Qt::NoButton) QTest::mouseRelease(fenetre, Autre, {}, position);
-        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, position);
-    }
-
-    Etat Releve() {
-        return {f().edDat->text().toStdString(),
-                f().edLS->text().toStdString(),
-                f().edZS->text().toStdString(),
-                f().edCS->text().toStdString(),
-                f().edDJ->text().toStdString(),
-                f().edDJ->x(),
-                f().edDJ->width(),
-                f().JourSel,
-                f().NumJour,
-                f().DateCalc,
-                f().An,
-                f().Graph->Canevas().Image().copy()};
-    }
-
-    static void ResultatsEgaux(const Etat& a, const Etat& b, const char* Nom) {
-        EXPECT_EQ(a.LS, b.LS) << Nom;
-        EXPECT_EQ(a.ZS, b.ZS) << Nom;
-        EXPECT_EQ(a.CS, b.CS) << Nom;
-        EXPECT_EQ(a.DJ, b.DJ) << Nom;
-        EXPECT_EQ(a.GaucheDJ, b.GaucheDJ) << Nom;
-        EXPECT_EQ(a.LargeurDJ, b.LargeurDJ) << Nom;
-    }
-
-    static void Inchange(const Etat& Avant, const Etat& Apres, const char* Nom) {
-        EXPECT_EQ(Apres.Date, Avant.Date) << Nom;
-        ResultatsEgaux(Avant, Apres, Nom);
-        EXPECT_EQ(Apres.JourSel, Avant.JourSel) << Nom;
-        EXPECT_EQ(Apres.NumJour, Avant.NumJour) << Nom;
-        EXPECT_EQ(Apres.DateCalc, Avant.DateCalc) << Nom;
-        EXPECT_EQ(Apres.An, Avant.An) << Nom;
-        EXPECT_TRUE(Apres.Image == Avant.Image) << Nom << ": the chart changed";
+    // A drag that changes nothing leaves the whole window as it was.
+    static void Inchange(const Instantane& Avant, const Instantane& Apres, const char* Nom) {
+        EXPECT_EQ(Apres, Avant) << Nom;
     }
 
     int PixelsRouges() {
@@ -126,9 +56,6 @@ class Selection : public ::testing::Test {
                 n += image.pixel(x, y) == Rouge;
         return n;
     }
-
-    std::unique_ptr<TForm1> f_;
-    std::vector<QString> messages_;
 };
 
 // Each drag starts from a plot at 45° N on 21 June and ends where the table
@@ -206,18 +133,18 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
     for (const Cas& c : cas) {
         Calcule("45", c.DatePlot);
         ASSERT_EQ(f().An, QStringView(c.DatePlot).right(4).toInt()) << c.Nom;
-        const Etat avant = Releve();
+        const Instantane avant = Releve();
         const TableAnnee annee = f().Annee;
 
         Glisse(c.Mouvements, c.Touches, c.Autre);
-        const Etat apres = Releve();
+        const Instantane apres = Releve();
         if (c.JourSel < 0) {
             Inchange(avant, apres, c.Nom);
             continue;
         }
         EXPECT_EQ(apres.JourSel, c.JourSel) << c.Nom;
         EXPECT_EQ(apres.NumJour, SerieDeDate(avant.An, 1, 1) + c.JourSel) << c.Nom;
-        EXPECT_EQ(apres.Date, c.Date.toStdString()) << c.Nom;
+        EXPECT_EQ(apres.Date, c.Date) << c.Nom;
         EXPECT_NE(apres.DJ, avant.DJ) << c.Nom;
         EXPECT_EQ(apres.DateCalc, avant.DateCalc) << c.Nom;
         EXPECT_EQ(apres.An, avant.An) << c.Nom;
@@ -231,8 +158,8 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
 
         // Calculer now takes the dragged date.
         QTest::mouseClick(f().Calculer, Qt::LeftButton);
-        const Etat calcule = Releve();
-        ResultatsEgaux(apres, calcule, c.Nom);
+        const Instantane calcule = Releve();
+        EXPECT_EQ(calcule.Resultats(), apres.Resultats()) << c.Nom;
         EXPECT_EQ(calcule.DateCalc, apres.NumJour) << c.Nom;
         if (c.Date.endsWith(QStringView(c.DatePlot).right(4))) {
             EXPECT_EQ(calcule.JourSel, c.JourSel) << c.Nom;
@@ -284,7 +211,7 @@ TEST_F(Selection, PolarNightDay) {
 // With no plot yet there is no year to pick from: nothing at all happens.
 TEST_F(Selection, BeforeAnyCalculationNothingHappens) {
     ASSERT_EQ(f().An, 0);
-    const Etat avant = Releve();
+    const Instantane avant = Releve();
     Glisse({{20, 100}, {200, 100}, {385, 100}});
     Inchange(avant, Releve(), "a drag before the first plot");
     EXPECT_TRUE(messages_.empty());
@@ -294,7 +221,7 @@ TEST_F(Selection, BeforeAnyCalculationNothingHappens) {
 // the handler, called as if it had, ignores it too.
 TEST_F(Selection, NoButtonHeld) {
     Calcule("45", "21/06/2024");
-    const Etat avant = Releve();
+    const Instantane avant = Releve();
     QTest::mouseMove(f().windowHandle(), DansLaFenetre({100, 100}));
     f().GraphMouseMove(Qt::NoButton, Qt::NoModifier, 100, 100);
     f().GraphMouseMove(Qt::RightButton, Qt::NoModifier, 100, 100);

@@ -16,8 +16,9 @@
 //   text and of the slider's place), FiltreMessagesQt.
 // - Hasard: the seeded random source; every draw of the run goes through it,
 //   so one seed is one run on any machine.
-// - Releve: a snapshot of what the window shows and holds (texts, edDJ's
-//   place, the chart image, the state fields); Compteurs: what the run did.
+// - ReleveSinge: the harness's snapshot of the window (texts, edDJ's place,
+//   the chart image, the state fields) with the count of messages;
+//   Compteurs: what the run did.
 // - class Singe, then its methods in four sections marked by "----" lines:
 //   - the run: Lance (the loop: open a window every kActionsParFenetre
 //     actions, one action, Verifie after each), OuvreFenetre, UneAction (the
@@ -69,6 +70,7 @@
 #include "solar/DateTexte.h"
 #include "solar/Latitude.h"
 #include "solar/LitEntier.h"
+#include "tests/FenetreEnTest.h"
 #include "tests/TextesAttendus.h"
 
 namespace solmarin {
@@ -191,15 +193,9 @@ class Hasard {
     std::mt19937_64 moteur_;
 };
 
-// What the window shows at one moment, to tell what a calculation changed.
-struct Releve {
-    QString LS, ZS, CS, DJ;
-    QRect GeometrieDJ;
-    QImage Image;  // shares the bitmap's data until the window draws again
-    long double Latitude = 0;
-    double DateCalc = 0;
-    int32_t JourSel = 0, NumJour = 0;
-    uint16_t An = 0;
+// What the window shows at one moment, and how many messages it had given,
+// to tell what a calculation changed.
+struct ReleveSinge : Instantane {
     int Messages = 0;
 };
 
@@ -272,13 +268,13 @@ class Singe {
     void Verifie();
     void VerifieAffichage();
     void VerifieImage();
-    Releve Mesure();
+    ReleveSinge Mesure();
 
     uint64_t graine_;
     Hasard hasard_;
     std::unique_ptr<TForm1> f_;
-    QImage cadre_;  // the chart as start-up left it
-    Releve avant_;  // the window before the running calculation
+    QImage cadre_;       // the chart as start-up left it
+    ReleveSinge avant_;  // the window before the running calculation
     int messages_ = 0;
     QString dernierMessage_;
     int calculsFenetre_ = 0;                     // successful calculations in this window
@@ -319,6 +315,8 @@ std::string Singe::Lance(int Actions) {
     return rapport;
 }
 
+// Not the shared fixture: the monkey opens a fresh window every
+// kActionsParFenetre actions and hooks its checks in before it shows.
 void Singe::OuvreFenetre() {
     FermeFenetre();
     f_ = std::make_unique<TForm1>();
@@ -327,8 +325,7 @@ void Singe::OuvreFenetre() {
     // calculation has ended, whether from the button or from the slider.
     QObject::connect(f().Calculer, &QPushButton::clicked, f_.get(), [this] { ApresCalcul(); });
     QObject::connect(f().CurLat, &QSlider::valueChanged, f_.get(), [this] { ApresCalcul(); });
-    f().show();
-    if (!QTest::qWaitForWindowExposed(f_.get())) Note("the window was never shown");
+    if (!Montre(f())) Note("the window was never shown");
     QCoreApplication::processEvents();
     cadre_ = Image().copy();
     calculsFenetre_ = 0;
@@ -798,7 +795,7 @@ void Singe::GlisseGraphe() {
                  Cite(w.edDat->text()));
         return;
     }
-    const Releve apres = Mesure();
+    const ReleveSinge apres = Mesure();
     if (apres.JourSel != avant_.JourSel || w.edDat->text() != dateAvant || apres.LS != avant_.LS ||
         apres.ZS != avant_.ZS || apres.CS != avant_.CS || apres.DJ != avant_.DJ ||
         apres.Image != avant_.Image)
@@ -911,21 +908,8 @@ void Singe::BoiteReelle() {
 
 // ---------------------------------------------------------------- checks
 
-Releve Singe::Mesure() {
-    Releve r;
-    r.LS = f().edLS->text();
-    r.ZS = f().edZS->text();
-    r.CS = f().edCS->text();
-    r.DJ = f().edDJ->text();
-    r.GeometrieDJ = f().edDJ->geometry();
-    r.Image = Image();
-    r.Latitude = f().Latitude;
-    r.DateCalc = f().DateCalc;
-    r.JourSel = f().JourSel;
-    r.NumJour = f().NumJour;
-    r.An = f().An;
-    r.Messages = messages_;
-    return r;
+ReleveSinge Singe::Mesure() {
+    return {Releve(f()), messages_};
 }
 
 void Singe::Message(const QString& Texte) {
@@ -1001,7 +985,7 @@ void Singe::VerifieSucces() {
 
 void Singe::VerifieEchec(const QString& Message) {
     const TForm1& w = f();
-    const Releve apres = Mesure();
+    const ReleveSinge apres = Mesure();
     if (apres.LS != avant_.LS || apres.ZS != avant_.ZS || apres.CS != avant_.CS ||
         apres.DJ != avant_.DJ || apres.GeometrieDJ != avant_.GeometrieDJ)
         Note("the message " + Cite(Message) + " came with new results");
