@@ -9,7 +9,6 @@
 
 #include "app/Annonce.h"
 #include "app/ImageGraph.h"
-#include "app/TForm1.h"
 
 namespace solmarin {
 
@@ -83,9 +82,11 @@ class AnnonceAccessible : public QAccessibleWidget {
 };
 
 QAccessibleInterface* Fabrique(const QString& Classe, QObject* Objet) {
-    if (Classe == QLatin1String(TForm1::staticMetaObject.className()))
-        // The main window is a frame titled "Solmarin", not a bare filler.
-        return new QAccessibleWidget(static_cast<TForm1*>(Objet), QAccessible::Window);
+    // A window made from a plain QWidget (the main window) is a frame titled
+    // with its title, not a bare filler. Dialogs and other windows of Qt's own
+    // classes are answered before their class chain reaches QWidget.
+    if (Classe == QLatin1String("QWidget") && static_cast<QWidget*>(Objet)->isWindow())
+        return new QAccessibleWidget(static_cast<QWidget*>(Objet), QAccessible::Window);
     if (Classe == QLatin1String(ImageGraph::staticMetaObject.className()))
         return new GraphAccessible(static_cast<ImageGraph*>(Objet));
     if (Classe == QLatin1String(Annonceur::staticMetaObject.className()))
@@ -105,32 +106,28 @@ void InstalleAccessibilite() {
     (void)installe;
 }
 
-void NommeControles(TForm1& f) {
-    NommeSelonLabel(f.Label1, f.edLat);
-    NommeSelonLabel(f.Label3, f.edDat);
-    NommeSelonLabel(f.Label5, f.edLS);
-    NommeSelonLabel(f.Label6, f.edZS);
-    NommeSelonLabel(f.Label7, f.edCS);
-    NommeSelonLabel(f.Label2, f.edDJ);
-    f.edLat->setAccessibleDescription(
+void NommeControles(const ControlesANommer& c) {
+    for (const auto& [label, champ] : c.ChampsEtLabels)
+        NommeSelonLabel(label, champ);
+    c.Latitude->setAccessibleDescription(
         QStringLiteral("En degrés décimaux, positive au nord, avec un point : xx.xx"));
-    f.edDat->setAccessibleDescription(QStringLiteral("Jour, mois et année : jj/mm/aaaa"));
+    c.Date->setAccessibleDescription(QStringLiteral("Jour, mois et année : jj/mm/aaaa"));
 
-    f.Calculer->setAccessibleName(f.Calculer->text());
-    f.Calculer->setAccessibleDescription(
+    c.Bouton->setAccessibleName(c.Bouton->text());
+    c.Bouton->setAccessibleDescription(
         QStringLiteral("Calcule le lever, le zénith et le coucher du soleil et la durée du "
                        "jour, et trace le graphique de l'année"));
 
-    f.CurLat->setAccessibleName(QStringLiteral("Latitude (curseur)"));
-    f.CurLat->setAccessibleDescription(
+    c.Curseur->setAccessibleName(QStringLiteral("Latitude (curseur)"));
+    c.Curseur->setAccessibleDescription(
         QStringLiteral("Un cran vaut un demi-degré de latitude ; le nord est en haut. "
                        "Chaque mouvement refait le calcul."));
 
-    f.Graph->setAccessibleName(QStringLiteral("Graphique jour et nuit"));
+    c.Graphe->setAccessibleName(QStringLiteral("Graphique jour et nuit"));
 
     // The arrow leads the eye from the latitude field to the slider; it is
     // named after what it points to.
-    f.Image1->setAccessibleName(QStringLiteral("Flèche vers le curseur de latitude"));
+    c.Fleche->setAccessibleName(QStringLiteral("Flèche vers le curseur de latitude"));
 }
 
 }  // namespace solmarin

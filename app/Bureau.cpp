@@ -22,7 +22,6 @@
 
 #include "app/ImageGraph.h"
 #include "app/ImagesNettes.h"
-#include "app/TForm1.h"
 #include "chart/Cadre.h"
 
 namespace solmarin {
@@ -109,28 +108,29 @@ void PlaceSurEcran(QWidget& Fenetre, QPoint Position) {
     if (placee != Position) Fenetre.move(placee);
 }
 
-std::vector<TexteEtPlace> TextesAPlacer(const TForm1& Fenetre) {
+std::vector<TexteEtPlace> TextesAPlacer(const ControlesAAdapter& Controles) {
     std::vector<TexteEtPlace> textes;
-    for (const QLabel* label : {Fenetre.Label1, Fenetre.Label2, Fenetre.Label3, Fenetre.Label4,
-                                Fenetre.Label5, Fenetre.Label6, Fenetre.Label7, Fenetre.Label8})
+    for (const QLabel* label : Controles.Labels)
         textes.push_back(
             {label->text(), label->contentsRect().width(), label->contentsRect().height()});
-    textes.push_back({Fenetre.Calculer->text(), LargeurTexteBouton(*Fenetre.Calculer),
-                      Fenetre.Calculer->height()});
+    const QPushButton& bouton = *Controles.Bouton;
+    textes.push_back({bouton.text(), LargeurTexteBouton(bouton), bouton.height()});
+    const QLineEdit& duree = *Controles.ChampDuree;
     // The result fields at their narrowest: 80 pixels for a time, 110 for
     // the polar words in the widened day-length field.
     for (const QString& texte : {QStringLiteral("00:00:00"), QStringLiteral("Minuit")})
-        textes.push_back({texte, LargeurTexteEdit(*Fenetre.edDJ, 80), Fenetre.edDJ->height()});
+        textes.push_back({texte, LargeurTexteEdit(duree, 80), duree.height()});
     for (const QString& texte :
          {QStringLiteral("Jour permanent"), QStringLiteral("Nuit permanente")})
-        textes.push_back({texte, LargeurTexteEdit(*Fenetre.edDJ, 110), Fenetre.edDJ->height()});
+        textes.push_back({texte, LargeurTexteEdit(duree, 110), duree.height()});
     return textes;
 }
 
-std::vector<TexteEtPlace> TextesTropLarges(const TForm1& Fenetre, const QFont& Police) {
+std::vector<TexteEtPlace> TextesTropLarges(const ControlesAAdapter& Controles,
+                                           const QFont& Police) {
     const QFontMetrics mesures(Police);
     std::vector<TexteEtPlace> trop;
-    for (const TexteEtPlace& t : TextesAPlacer(Fenetre))
+    for (const TexteEtPlace& t : TextesAPlacer(Controles))
         if (mesures.horizontalAdvance(t.Texte) > t.Largeur || mesures.height() > t.Hauteur)
             trop.push_back(t);
     return trop;
@@ -142,14 +142,14 @@ namespace {
 // QT_LOGGING_RULES=solmarin.textes.info=true.
 Q_LOGGING_CATEGORY(lcTextes, "solmarin.textes", QtWarningMsg)
 
-void RapporteAjustement(const TForm1& Fenetre, const QFont& Police) {
+void RapporteAjustement(const ControlesAAdapter& Controles, const QFont& Police) {
     if (!lcTextes().isInfoEnabled()) return;
-    const std::vector<TexteEtPlace> trop = TextesTropLarges(Fenetre, Police);
+    const std::vector<TexteEtPlace> trop = TextesTropLarges(Controles, Police);
     QStringList coupes;
     for (const TexteEtPlace& t : trop)
         coupes << QStringLiteral("« %1 » (%2 x %3)").arg(t.Texte).arg(t.Largeur).arg(t.Hauteur);
     qCInfo(lcTextes).noquote() << QStringLiteral("%1 textes en %2 %3 px, %4 coupés%5")
-                                      .arg(TextesAPlacer(Fenetre).size())
+                                      .arg(TextesAPlacer(Controles).size())
                                       .arg(QFontInfo(Police).family())
                                       .arg(QFontInfo(Police).pixelSize())
                                       .arg(trop.size())
@@ -161,20 +161,21 @@ void RapporteAjustement(const TForm1& Fenetre, const QFont& Police) {
 
 }  // namespace
 
-void AjustePolice(TForm1& Fenetre, const QFont& Voulue) {
+void AjustePolice(const ControlesAAdapter& Controles, const QFont& Voulue) {
+    QWidget& fenetre = *Controles.Fenetre;
     // Voulue's own attributes (face and size), the others as the window has
     // them now from the desktop's font.
-    QFont police = Voulue.resolve(Fenetre.font());
-    if (!TextesTropLarges(Fenetre, police).empty()) {
+    QFont police = Voulue.resolve(fenetre.font());
+    if (!TextesTropLarges(Controles, police).empty()) {
         // The same face at smaller sizes, whatever fontconfig substituted for it.
         police.setFamilies({QFontInfo(police).family()});
         for (int taille = police.pixelSize() - 1; taille >= 6; --taille) {
             police.setPixelSize(taille);
-            if (TextesTropLarges(Fenetre, police).empty()) break;
+            if (TextesTropLarges(Controles, police).empty()) break;
         }
     }
-    Fenetre.setFont(police);  // nothing happens when it is the window's font already
-    RapporteAjustement(Fenetre, police);
+    fenetre.setFont(police);  // nothing happens when it is the window's font already
+    RapporteAjustement(Controles, police);
 }
 
 QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre) {
@@ -190,16 +191,17 @@ QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre) {
     return recoloree;
 }
 
-SuiviBureau::SuiviBureau(TForm1& Fenetre)
-    : QObject(&Fenetre),
-      fenetre_(Fenetre),
-      policeVoulue_(Fenetre.font()),
-      faceGraphe_(Fenetre.palette().color(QPalette::Window).rgb()),
-      rapportGraphe_(Fenetre.devicePixelRatioF()) {
-    for (QLabel* indication : {Fenetre.Label4, Fenetre.Label8})
+SuiviBureau::SuiviBureau(ControlesAAdapter Controles)
+    : QObject(Controles.Fenetre),
+      controles_(std::move(Controles)),
+      fenetre_(*controles_.Fenetre),
+      policeVoulue_(fenetre_.font()),
+      faceGraphe_(fenetre_.palette().color(QPalette::Window).rgb()),
+      rapportGraphe_(fenetre_.devicePixelRatioF()) {
+    for (QLabel* indication : controles_.Indications)
         indications_.emplace_back(indication, indication->palette().color(QPalette::WindowText));
     Adapte();
-    Fenetre.installEventFilter(this);
+    fenetre_.installEventFilter(this);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
     // The palette follows the scheme; it may come after the signal.
     connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
@@ -210,7 +212,7 @@ SuiviBureau::SuiviBureau(TForm1& Fenetre)
 void SuiviBureau::Adapte() {
     if (enCours_) return;
     enCours_ = true;
-    AjustePolice(fenetre_, policeVoulue_);
+    AjustePolice(controles_, policeVoulue_);
     AdapteCouleurs();
     AdapteFleche();
     AdapteEchelle();
@@ -231,9 +233,9 @@ void SuiviBureau::AdapteCouleurs() {
     // The strip below the plot has the window's face colour. Before the
     // chart is first drawn there is nothing to repaint: it is drawn with the
     // face in force then.
-    if (face.rgb() != faceGraphe_ && fenetre_.Graph->ACanevas()) {
-        DessineBandeFond(fenetre_.Graph->Canevas(), face.rgb());
-        fenetre_.Graph->update();
+    if (face.rgb() != faceGraphe_ && controles_.Graphe->ACanevas()) {
+        DessineBandeFond(controles_.Graphe->Canevas(), face.rgb());
+        controles_.Graphe->update();
     }
     faceGraphe_ = face.rgb();
 }
@@ -244,10 +246,10 @@ void SuiviBureau::AdapteFleche() {
     const QPixmap fleche =
         FlecheLisible(fenetre_.devicePixelRatioF(), fenetre_.palette().color(QPalette::Window),
                       fenetre_.palette().color(QPalette::WindowText));
-    const QPixmap montree = fenetre_.Image1->pixmap();
+    const QPixmap montree = controles_.Fleche->pixmap();
     if (montree.isNull() || montree.devicePixelRatio() != fleche.devicePixelRatio() ||
         montree.toImage() != fleche.toImage())
-        fenetre_.Image1->setPixmap(fleche);
+        controles_.Fleche->setPixmap(fleche);
 }
 
 bool SuiviBureau::TailleFixePerdue() const {
@@ -262,7 +264,7 @@ void SuiviBureau::AdapteEchelle() {
 
     // The chart reads the scale at each paint; a new scale repaints it whole.
     const qreal rapport = fenetre_.devicePixelRatioF();
-    if (rapport != rapportGraphe_) fenetre_.Graph->update();
+    if (rapport != rapportGraphe_) controles_.Graphe->update();
     rapportGraphe_ = rapport;
 }
 

@@ -14,12 +14,14 @@
 #include <vector>
 
 class QLabel;
+class QLineEdit;
+class QPushButton;
 class QScreen;
 class QWidget;
 
 namespace solmarin {
 
-class TForm1;
+class ImageGraph;
 
 // Contrast ratio of two colours as WCAG defines it, from 1 (same luminance)
 // to 21 (black on white). Text is readable from 4.5.
@@ -49,16 +51,28 @@ struct TexteEtPlace {
 // Every text of the window that must fit a fixed place: the labels, the
 // hints, the button's caption, and the results at their widest, the polar
 // words in the widened day-length field.
-std::vector<TexteEtPlace> TextesAPlacer(const TForm1& Fenetre);
+// The controls whose texts, colours and pictures depend on the desktop,
+// handed over by the window they lie on.
+struct ControlesAAdapter {
+    QWidget* Fenetre = nullptr;        // its font, palette, screen and fixed size
+    std::vector<QLabel*> Labels;       // each text in a fixed place
+    std::vector<QLabel*> Indications;  // hints in a colour of their own
+    QPushButton* Bouton = nullptr;     // its caption in a fixed place
+    QLineEdit* ChampDuree = nullptr;   // the day length, 80 or 110 pixels wide
+    QLabel* Fleche = nullptr;          // the arrow's picture
+    ImageGraph* Graphe = nullptr;      // its bottom strip has the window's face colour
+};
+
+std::vector<TexteEtPlace> TextesAPlacer(const ControlesAAdapter& Controles);
 
 // Texts that do not fit their places when drawn with Police.
-std::vector<TexteEtPlace> TextesTropLarges(const TForm1& Fenetre, const QFont& Police);
+std::vector<TexteEtPlace> TextesTropLarges(const ControlesAAdapter& Controles, const QFont& Police);
 
 // Gives the window its own font Voulue, as resolved against the desktop's
 // font, and keeps it when every text fits with the face really found;
 // otherwise takes the largest pixel size of that face, below Voulue's, at
 // which they all fit. Starting from Voulue each time, it never shrinks twice.
-void AjustePolice(TForm1& Fenetre, const QFont& Voulue);
+void AjustePolice(const ControlesAAdapter& Controles, const QFont& Voulue);
 
 // The arrow's picture for a screen of RapportPixels device pixels a point:
 // its own black ink on a transparent ground when black is readable on Face,
@@ -78,7 +92,7 @@ QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre);
 // first drawn.
 class SuiviBureau : public QObject {
   public:
-    explicit SuiviBureau(TForm1& Fenetre);
+    explicit SuiviBureau(ControlesAAdapter Controles);
 
     // Adapts the window to the desktop as it is now.
     void Adapte();
@@ -94,7 +108,8 @@ class SuiviBureau : public QObject {
     void SuitEcran(QScreen* Ecran);
     void Planifie();
 
-    TForm1& fenetre_;
+    ControlesAAdapter controles_;
+    QWidget& fenetre_;
     QFont policeVoulue_;
     std::vector<std::pair<QLabel*, QColor>> indications_;  // each hint and its own colour
     QRgb faceGraphe_;                                      // the colour of the chart's strip

@@ -79,7 +79,14 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     police.setPixelSize(12);
     setFont(police);
     CreeControles();
-    bureau_ = std::make_unique<SuiviBureau>(*this);
+    bureau_ = std::make_unique<SuiviBureau>(
+        ControlesAAdapter{this,
+                          {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8},
+                          {Label4, Label8},
+                          Calculer,
+                          edDJ,
+                          Image1,
+                          Graph});
     setFixedSize(441, 419);  // a fixed dialog frame: the user cannot resize it
     PlaceSurEcran(*this, {327, 194});
     FormCreate();
@@ -147,7 +154,18 @@ void TForm1::CreeControles() {
     QWidget::setTabOrder(Calculer, CurLat);
 
     Parole = new Annonceur(this);
-    NommeControles(*this);
+    NommeControles({{{Label1, edLat},
+                     {Label3, edDat},
+                     {Label5, edLS},
+                     {Label6, edZS},
+                     {Label7, edCS},
+                     {Label2, edDJ}},
+                    edLat,
+                    edDat,
+                    Calculer,
+                    CurLat,
+                    Graph,
+                    Image1});
     Graph->DecritAnnee(DescriptionGraphVide());
 }
 
