@@ -2,7 +2,9 @@
 # Checks the include rules between the libraries on every C++ file of the
 # tree (tracked, or new and not ignored):
 #   solar/  includes nothing from chart/ or app/, and no Qt header;
-#   chart/  includes nothing from app/, and no Qt Widgets header.
+#   chart/  includes nothing from app/, and no Qt Widgets header;
+#   app/    includes the window (TForm1.h) only in the window itself and in
+#           main.cpp: the pieces below it are handed the widgets they act on.
 # The build holds most of this by itself: each library's include path has
 # only its own folder and those of the libraries it links, and solar does not
 # link Qt. This step also catches what an include path cannot stop: a path
@@ -38,12 +40,17 @@ while IFS= read -r fichier; do
   case "$fichier" in
     solar/*) couche=solar ;;
     chart/*) couche=chart ;;
+    app/TForm1.* | app/main.cpp) continue ;;
+    app/*) couche=app ;;
     *) continue ;;
   esac
   while IFS=: read -r ligne texte; do
     [[ "$texte" =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*[\<\"]([^\>\"]+)[\>\"] ]] || continue
     entete=${BASH_REMATCH[1]}
-    if [[ "$entete" == *..* ]]; then
+    if [[ $couche == app ]]; then
+      [[ "$entete" =~ (^|/)TForm1\.h$ ]] &&
+        viole "$fichier" "$ligne" "$entete" "only the window and main.cpp know the window; hand the widgets over"
+    elif [[ "$entete" == *..* ]]; then
       viole "$fichier" "$ligne" "$entete" "$couche/ reaches other folders only through its include path"
     elif [[ "$entete" =~ (^|/)app/ ]]; then
       viole "$fichier" "$ligne" "$entete" "$couche/ may not use app/"
@@ -61,4 +68,4 @@ if ((echecs)); then
   echo "check-layers: $echecs include(s) break the layering" >&2
   exit 1
 fi
-echo "check-layers: solar/ and chart/ include only what their layer allows"
+echo "check-layers: solar/ and chart/ include only what their layer allows, and nothing below the window includes it"
