@@ -1,5 +1,5 @@
 # Entry points: `make run` and `make test` first install what their purpose
-# needs (scripts/deps.sh run or test), then configure, build, and open the
+# needs (scripts/dev/deps.sh run or test), then configure, build, and open the
 # window or run the suite headless. `make build` installs nothing.
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -13,7 +13,7 @@ TESTS      ?= ON
 all: build
 
 deps-run deps-test deps-package deps-check: deps-%:
-	@bash scripts/deps.sh $*
+	@bash scripts/dev/deps.sh $*
 
 # Everything the gate needs, as before the purposes were split.
 deps: deps-check
@@ -30,13 +30,13 @@ run: deps-run
 
 test: deps-test
 	$(MAKE) --no-print-directory build
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && ctest --output-on-failure -LE '^system$$'
 
 # The full gate: the suite, the suite again under ASan, UBSan and LSan, each
 # fuzzer for FUZZ_SECONDS (60 by default), and the program on a real X server.
 .PHONY: check
 check: deps-check
-	BUILD=$(BUILD) bash scripts/check.sh
+	BUILD=$(BUILD) bash scripts/gate/check.sh
 
 # The Debian package, $(BUILD)/solmarin_VERSION_ARCH.deb, with its dependencies
 # computed from the program by dpkg-shlibdeps.
@@ -46,7 +46,7 @@ package: deps-package
 	cmake --build $(BUILD) --target package
 
 bench:
-	@bash scripts/deps.sh bench
+	@bash scripts/dev/deps.sh bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DSOLMARIN_BENCH=ON -DSOLMARIN_TESTS=OFF -DSOLMARIN_GUI=ON
 	cmake --build build-bench
 	@for b in build-bench/bench/bench_*; do [ -x "$$b" ] && "$$b" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true || exit 1; done

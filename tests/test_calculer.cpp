@@ -352,7 +352,7 @@ TEST(CalculLocale, SameResultsUnderAFrenchLocale) {
     const char* locales[] = {"C", "fr_FR.UTF-8"};
     for (int l = 0; l < 2; ++l) {
         ASSERT_NE(std::setlocale(LC_NUMERIC, locales[l]), nullptr)
-            << "the " << locales[l] << " locale is missing: run scripts/deps.sh";
+            << "the " << locales[l] << " locale is missing: run scripts/dev/deps.sh test";
         TForm1 f;
         std::setlocale(LC_NUMERIC, locales[l]);
         std::vector<QString> messages;

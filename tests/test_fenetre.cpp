@@ -138,7 +138,7 @@ TEST(Fenetre, StartUpState) {
 TEST(Fenetre, DecimalSeparatorSavedAndRestored) {
     const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_NE(std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"), nullptr)
-        << "the fr_FR.UTF-8 locale is missing: run scripts/deps.sh";
+        << "the fr_FR.UTF-8 locale is missing: run scripts/dev/deps.sh test";
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     {
         TForm1 f;

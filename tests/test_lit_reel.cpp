@@ -105,7 +105,7 @@ TEST(LitReel, LongDigitsWithHugeExponents) {
 TEST(LitReel, SameUnderAFrenchLocale) {
     const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
     ASSERT_NE(std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"), nullptr)
-        << "the fr_FR.UTF-8 locale is missing: run scripts/deps.sh";
+        << "the fr_FR.UTF-8 locale is missing: run scripts/dev/deps.sh test";
     long double v = 0;
     EXPECT_TRUE(LitReel("45.5", v));
     EXPECT_EQ(v, 45.5L);

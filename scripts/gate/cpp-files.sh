@@ -5,7 +5,7 @@
 # before it is even committed. Outside a git checkout (an unpacked source
 # archive), every .cpp and .h outside the build trees.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h'
 else

@@ -8,9 +8,9 @@
 #     (the program gives up after 10 s);
 #   - Wayland asked for, with a WAYLAND_DISPLAY where no compositor runs.
 #
-#   scripts/test-sans-affichage.sh [PROGRAM]      (default: build/solmarin)
+#   scripts/system/test-sans-affichage.sh [PROGRAM]      (default: build/solmarin)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 PROGRAMME=$(realpath "${1:-build/solmarin}")
 [[ -x "$PROGRAMME" ]] || { echo "test-sans-affichage: $PROGRAMME is missing; build it first" >&2; exit 2; }

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages one purpose needs, and nothing more:
 #
-#   scripts/deps.sh run       building and running the program
-#   scripts/deps.sh test      the above, and what the test suite needs
-#   scripts/deps.sh package   the above, and what building the .deb needs
-#   scripts/deps.sh bench     building and running the program, and Google Benchmark
-#   scripts/deps.sh check     everything the gate (scripts/check.sh) runs
-#   scripts/deps.sh --list PURPOSE   prints the package names, installs nothing
-#   scripts/deps.sh --llvm      prints this release's clang version (the fuzzers')
+#   scripts/dev/deps.sh run       building and running the program
+#   scripts/dev/deps.sh test      the above, and what the test suite needs
+#   scripts/dev/deps.sh package   the above, and what building the .deb needs
+#   scripts/dev/deps.sh bench     building and running the program, and Google Benchmark
+#   scripts/dev/deps.sh check     everything the gate (scripts/gate/check.sh) runs
+#   scripts/dev/deps.sh --list PURPOSE   prints the package names, installs nothing
+#   scripts/dev/deps.sh --llvm      prints this release's clang version (the fuzzers')
 #
 # Package names that differ between releases are chosen for the release found
 # in /etc/os-release (Debian 12 "bookworm" and Debian 13 "trixie"). Only what
@@ -84,7 +84,7 @@ case "$but" in
       "${POUR_CHECK[@]}")
     ;;
   *)
-    echo "usage: scripts/deps.sh [--list] run|test|package|bench|check" >&2
+    echo "usage: scripts/dev/deps.sh [--list] run|test|package|bench|check" >&2
     exit 2
     ;;
 esac

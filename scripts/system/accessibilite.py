@@ -3,7 +3,7 @@
 drives it with the keyboard alone (xdotool): names and roles, the slider's
 value in degrees, the chart's description before and after a plot, the spoken
 results after Enter, a slider step and a chart key, and the focus after an
-error message. Run by scripts/test-accessibilite.sh, which provides the X
+error message. Run by scripts/system/test-accessibilite.sh, which provides the X
 server, the session bus, the accessibility bus and the program."""
 
 import subprocess

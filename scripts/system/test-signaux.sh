@@ -4,9 +4,9 @@
 # or SIGHUP. Each must close the window as its close button does and end the
 # program with exit status 0 within 2 s.
 #
-#   scripts/test-signaux.sh [PROGRAM]      (default: build/solmarin)
+#   scripts/system/test-signaux.sh [PROGRAM]      (default: build/solmarin)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 PROGRAMME=${1:-build/solmarin}
 TITRE=Solmarin
@@ -18,8 +18,8 @@ tmp=$(mktemp -d)
 # background job of a shell without job control), so it is started with the
 # three signals back to their default handling, whatever this script got.
 
-# shellcheck source=scripts/lib-x11.sh
-. scripts/lib-x11.sh
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
 demarre_xvfb 1024x768x24 || exit 1
 mkdir -m 700 "$tmp/run"
 

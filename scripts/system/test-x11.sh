@@ -4,12 +4,12 @@
 # (a WM_DELETE_WINDOW message) and requires exit status 0 within 2 s; once with
 # no locale set and once under fr_FR.UTF-8.
 #
-#   scripts/test-x11.sh [PROGRAM [CLOSER]]
+#   scripts/system/test-x11.sh [PROGRAM [CLOSER]]
 #
 # PROGRAM defaults to build/solmarin, CLOSER to build/tools/fermefenetre.
 # Sanitizer settings (ASAN_OPTIONS, LSAN_OPTIONS) in the environment are passed on.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 PROGRAMME=${1:-build/solmarin}
 FERME=${2:-build/tools/fermefenetre}
@@ -21,8 +21,8 @@ for f in "$PROGRAMME" "$FERME"; do
 done
 
 tmp=$(mktemp -d)
-# shellcheck source=scripts/lib-x11.sh
-. scripts/lib-x11.sh
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
 demarre_xvfb 1024x768x24 || exit 1
 mkdir -m 700 "$tmp/run"
 

@@ -6,9 +6,9 @@
 # saying it cannot be resized or maximized), that the program is still up 2 s
 # later, and that it exits 0 within 2 s of SIGTERM.
 #
-#   scripts/test-wayland.sh [PROGRAM]      (default: build/solmarin)
+#   scripts/system/test-wayland.sh [PROGRAM]      (default: build/solmarin)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 PROGRAMME=${1:-build/solmarin}
 ATTENTE=30
@@ -16,9 +16,9 @@ ATTENTE=30
 command -v weston >/dev/null || { echo "test-wayland: weston is not installed" >&2; exit 2; }
 
 tmp=$(mktemp -d)
-# Its own clean-up below replaces the one lib-x11.sh installs: no Xvfb here.
-# shellcheck source=scripts/lib-x11.sh
-. scripts/lib-x11.sh # attend_fin
+# Its own clean-up below replaces the one lib-session.sh installs: no Xvfb here.
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # attend_fin
 weston_pid=
 prog_pid=
 # shellcheck disable=SC2317 # called by the trap

@@ -6,7 +6,7 @@
 # over the chart from mid-April, one device pixel at a time, and then presses
 # → and ← on the chart. After each step the screen is read back (ImageMagick's
 # import, the noon row of the chart) and the date field over AT-SPI
-# (scripts/lit-date.py, as a screen reader reads it): the screen must show
+# (scripts/system/lit-date.py, as a screen reader reads it): the screen must show
 # exactly one red marker, on the device columns that the screen gives the day
 # in the date field, and during the drag under the pointer's device column.
 #
@@ -15,9 +15,9 @@
 # every region on that grid. Each chart column thus owns its device columns,
 # and a device column picks the day whose column owns it.
 #
-#   scripts/test-echelle-x11.sh [PROGRAM [SCALE...]]   (default: build/solmarin)
+#   scripts/system/test-echelle-x11.sh [PROGRAM [SCALE...]]   (default: build/solmarin)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 TITRE=Solmarin
 if [[ "${1:-}" != --dans-la-session ]]; then
@@ -30,14 +30,14 @@ if [[ "${1:-}" != --dans-la-session ]]; then
     command -v "$outil" >/dev/null || { echo "test-echelle-x11: $outil is not installed" >&2; exit 2; }
   done
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-    { echo "test-echelle-x11: python3-pyatspi is missing (scripts/deps.sh)" >&2; exit 2; }
+    { echo "test-echelle-x11: python3-pyatspi is missing (scripts/dev/deps.sh)" >&2; exit 2; }
 
   # The X server, then a private session bus for the rest, on which the
   # accessibility bus is started. Its services lose the X server only after
   # the session ends, which they report; that and the daemons' notes are noise.
   tmp=$(mktemp -d)
-  # shellcheck source=scripts/lib-x11.sh
-  . scripts/lib-x11.sh
+  # shellcheck source=scripts/system/lib-session.sh
+  . scripts/system/lib-session.sh
   demarre_xvfb 1920x1080x24 || exit 1
   mkdir -m 700 "$tmp/run" "$tmp/home"
   XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
@@ -55,11 +55,9 @@ shift
 ECHELLES=("$@")
 tmp=$(mktemp -d)
 lecteur_pid=
-# shellcheck source=scripts/lib-x11.sh
-. scripts/lib-x11.sh
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
 trap 'if [[ -n "$lecteur_pid" ]]; then kill "$lecteur_pid" 2>/dev/null || true; fi; nettoie_x11' EXIT
-# shellcheck source=scripts/lib-bus.sh
-. scripts/lib-bus.sh
 bus_accessible || { echo "test-echelle-x11: the accessibility bus does not start" >&2; exit 1; }
 
 # Where the chart lies in the window, in points (the chart's geometry and its
@@ -166,7 +164,7 @@ for s in "${ECHELLES[@]}"; do
     continue
   fi
   # The date field's reader, for this program.
-  coproc DATE_LUE { /usr/bin/python3 scripts/lit-date.py 2>"$tmp/lecteur.log"; }
+  coproc DATE_LUE { /usr/bin/python3 scripts/system/lit-date.py 2>"$tmp/lecteur.log"; }
   lecteur_pid=$DATE_LUE_PID
   if ! IFS= read -r -t 30 lu <&"${DATE_LUE[0]}"; then
     echo "FAIL echelle $s: the date field cannot be read over AT-SPI" >&2

@@ -8,14 +8,14 @@
 #    computed Depends are all installed here;
 #  - unpacked with dpkg-deb -x into a scratch root, its program starts on a
 #    private Xvfb display, maps its window, and exits 0 when the window is
-#    closed as a window manager would close it (scripts/test-x11.sh).
+#    closed as a window manager would close it (scripts/system/test-x11.sh).
 #
-#   scripts/check-package.sh [BUILD_DIR]
+#   scripts/gate/check-package.sh [BUILD_DIR]
 #
 # BUILD_DIR (default: build) is configured first if it is not yet; the package
 # is written there as solmarin_VERSION_ARCH.deb, as `make package` does.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 BUILD=${1:-build}
 ID=io.github.solmarin.solmarin
@@ -110,6 +110,6 @@ else
 fi
 
 # The unpacked program on a bare X server.
-scripts/test-x11.sh "$racine/usr/bin/solmarin" "$BUILD/tools/fermefenetre" || ko "the unpacked program"
+scripts/system/test-x11.sh "$racine/usr/bin/solmarin" "$BUILD/tools/fermefenetre" || ko "the unpacked program"
 
 exit $echec

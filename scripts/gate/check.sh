@@ -12,27 +12,27 @@
 #      window moved between screens of different scales on X, and Wayland
 #      under weston's headless compositor.
 #   7. the program read over AT-SPI with pyatspi while the keyboard alone
-#      does the job (scripts/test-accessibilite.sh);
+#      does the job (scripts/system/test-accessibilite.sh);
 #   8. the Orca screen reader's speech for a calculation, a slider step and
-#      chart keys, from its debug log (scripts/orca-parole.sh --verifie).
+#      chart keys, from its debug log (scripts/system/orca-parole.sh --verifie).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
 #   12. the README's commands on a fresh Debian 13 root, and its package
-#       installed on another and started on X (scripts/test-debian13.sh).
+#       installed on another and started on X (scripts/gate/test-debian13.sh).
 # Format and static analysis are pinned to Debian 12's clang 14, the release
 # this gate runs on, so two clang-format versions never disagree; on another
 # release those steps are reported as skipped. The fuzzers use the release's
-# own clang (scripts/deps.sh --llvm).
+# own clang (scripts/dev/deps.sh --llvm).
 # Steps 1 and 2 build with warnings as errors (SOLMARIN_WERROR).
 # Every step runs even when an earlier one failed; the summary lists each.
 #
-#   FUZZ_SECONDS=10 scripts/check.sh     shorter fuzzing for a local run
+#   FUZZ_SECONDS=10 scripts/gate/check.sh     shorter fuzzing for a local run
 set -uo pipefail
-cd "$(dirname "$0")/.." || exit 2
+cd "$(dirname "$0")/../.." || exit 2
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
-LLVM=$(bash scripts/deps.sh --llvm)
+LLVM=$(bash scripts/dev/deps.sh --llvm)
 ANALYSE_LLVM=14
 BUILD=${BUILD:-build}
 JOBS=2
@@ -74,11 +74,11 @@ sanitizers() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLMARIN_SANITIZE=ON \
     -DSOLMARIN_WERROR=ON &&
     avec_sanitizers cmake --build build-asan -j"$JOBS" &&
-    (cd build-asan && avec_sanitizers ctest --output-on-failure)
+    (cd build-asan && avec_sanitizers ctest --output-on-failure -LE '^system$')
 }
 
 x11_sanitizers() {
-  avec_sanitizers scripts/test-x11.sh build-asan/solmarin build-asan/tools/fermefenetre
+  avec_sanitizers scripts/system/test-x11.sh build-asan/solmarin build-asan/tools/fermefenetre
 }
 
 # Runs one fuzz target; its log goes to build-fuzz/logs/<target>.log.
@@ -137,8 +137,10 @@ attend_fuzz() {
   return 1
 }
 
-x11() {
-  scripts/test-x11.sh "$BUILD/solmarin" "$BUILD/tools/fermefenetre"
+# systeme NAME: the system test NAME of scripts/system/, as ctest runs it
+# (ctest -L system lists them; tests/CMakeLists.txt gives their arguments).
+systeme() {
+  (cd "$BUILD" && ctest --output-on-failure --verbose -R "^system\.$1\$")
 }
 
 # The window tests that run it under other fonts, palettes and scales.
@@ -146,31 +148,22 @@ bureaux() {
   (cd "$BUILD" && ctest --output-on-failure -L '^(polices|palette|echelle|demarrage)$')
 }
 
-accessibilite() {
-  scripts/test-accessibilite.sh "$BUILD/solmarin"
-}
-
-orca() {
-  scripts/orca-parole.sh --verifie "$BUILD/solmarin"
-}
 
 etape "make test" suite
 etape "sanitizers: test suite (build-asan)" sanitizers
 etape "sanitizers: start and close on X (build-asan)" x11_sanitizers
 etape "fuzzing, ${FUZZ_SECONDS} s a target (build-fuzz)" fuzzers
-etape "start and close on X ($BUILD)" x11
-etape "package: validators, unpacked and started on X" scripts/check-package.sh "$BUILD"
+etape "start and close on X ($BUILD)" systeme x11
+etape "package: validators, unpacked and started on X" scripts/gate/check-package.sh "$BUILD"
 etape "desktops: DejaVu only, dark palettes, scales 1 to 3 (headless)" bureaux
-etape "GTK's dark Adwaita on X: contrast of every text" scripts/test-palette-gtk.sh "$BUILD"
-etape "no display: one line, exit status 1" scripts/test-sans-affichage.sh "$BUILD/solmarin"
-etape "signals: SIGTERM, SIGINT, SIGHUP close the window on X" scripts/test-signaux.sh "$BUILD/solmarin"
-etape "scaled X server: one marker, under the pointer, after a drag and keys" \
-  scripts/test-echelle-x11.sh "$BUILD/solmarin"
-etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" \
-  scripts/test-ecrans-x11.sh "$BUILD/solmarin"
-etape "Wayland: weston headless, up and exit 0 on SIGTERM" scripts/test-wayland.sh "$BUILD/solmarin"
-etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" accessibilite
-etape "accessibility: what Orca says ($BUILD)" orca
+etape "GTK's dark Adwaita on X: contrast of every text" systeme palette-gtk
+etape "no display: one line, exit status 1" systeme sans-affichage
+etape "signals: SIGTERM, SIGINT, SIGHUP close the window on X" systeme signaux
+etape "scaled X server: one marker, under the pointer, after a drag and keys" systeme echelle-x11
+etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" systeme ecrans-x11
+etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
+etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
+etape "accessibility: what Orca says ($BUILD)" systeme orca
 analyse() {
   if [[ "$LLVM" != "$ANALYSE_LLVM" ]]; then
     resume+=("skip  $1 (pinned to Debian 12's clang $ANALYSE_LLVM)")
@@ -180,12 +173,13 @@ analyse() {
   etape "$@"
 }
 
-analyse "format: clang-format 14 changes no file" scripts/check-format.sh
-etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/" scripts/check-layers.sh
-analyse "clang-tidy 14: no finding (build-analyse)" scripts/analyse.sh tidy
-analyse "clazy level 0 and 1: no finding (build-analyse)" scripts/analyse.sh clazy
+analyse "format: clang-format 14 changes no file" scripts/gate/check-format.sh
+etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/, the window known only to itself" \
+  scripts/gate/check-layers.sh
+analyse "clang-tidy 14: no finding (build-analyse)" scripts/gate/analyse.sh tidy
+analyse "clazy level 0 and 1: no finding (build-analyse)" scripts/gate/analyse.sh clazy
 etape "Debian 13: make test and make package in a fresh root, the .deb installed and started on X" \
-  scripts/test-debian13.sh
+  scripts/gate/test-debian13.sh
 
 echo
 echo "=== summary"

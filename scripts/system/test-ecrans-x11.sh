@@ -12,9 +12,9 @@
 # On C a drag picks the day drawn under the pointer's device column, and the
 # day's marker is the only one on the chart's noon row.
 #
-#   scripts/test-ecrans-x11.sh [PROGRAM]      (default: build/solmarin)
+#   scripts/system/test-ecrans-x11.sh [PROGRAM]      (default: build/solmarin)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 PROGRAMME=${1:-build/solmarin}
 IMAGES=$(dirname "$PROGRAMME")/app/images
@@ -26,8 +26,8 @@ for outil in xdotool import convert xrandr python3; do
 done
 
 tmp=$(mktemp -d)
-# shellcheck source=scripts/lib-x11.sh
-. scripts/lib-x11.sh
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
 # -noreset keeps the monitors once xrandr, the only client so far, leaves.
 demarre_xvfb 3000x1200x24 -noreset || exit 1
 xrandr --setmonitor A 800/211x1200/317+0+0 screen >/dev/null
@@ -41,7 +41,7 @@ QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="A=1;B=1.5;C=2" XDG_RUNTIME_DIR="$tm
 prog_pid=$!
 id=$(attend_fenetre "$prog_pid" "$journal") || exit 1
 
-pixels() { python3 scripts/pixels-ecran.py "$@"; }
+pixels() { python3 scripts/system/pixels-ecran.py "$@"; }
 # en_pixels POINTS SCALE: the device coordinate of a coordinate in points.
 en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 1e-9 }'; }
 arrondi() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 0.5 }'; }

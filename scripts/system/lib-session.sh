@@ -1,19 +1,27 @@
 # shellcheck shell=bash
-# Shared by the scripts that run the program on a private Xvfb display.
-# Source it after setting TITRE (the window's title) and tmp (a scratch
-# directory); on exit it kills the program whose pid is in prog_pid and the X
-# server, and removes tmp. It defines:
+# The one library of the system tests: the program on a private Xvfb display,
+# and the session's accessibility bus. Source it after setting TITRE (the
+# window's title) and tmp (a scratch directory); on exit it kills the program
+# whose pid is in prog_pid and the X server, and removes tmp. Sourced with no
+# tmp (inside a private session bus, say), it only defines the functions. It
+# defines:
 #   demarre_xvfb SCREEN [ARG...]  starts Xvfb with one screen (e.g. 1024x768x24)
 #                           and any further Xvfb arguments, exports DISPLAY;
 #                           the caller kills $xvfb_pid when done;
 #   fenetre_visible         id of the viewable top-level window titled $TITRE;
 #   attend_fenetre PID LOG  waits until that window is mapped and prints its
-#                           id, or fails if PID ends or ATTENTE_FENETRE passes.
+#                           id, or fails if PID ends or ATTENTE_FENETRE passes;
+#   attend_fin PID SECONDS  waits for PID to end, at most SECONDS;
+#   bus_accessible          inside a private session bus (dbus-run-session),
+#                           starts its accessibility bus: asking for its
+#                           address starts at-spi-bus-launcher by D-Bus
+#                           activation, which starts the registry; both end
+#                           with the session. Fails if the bus does not answer
+#                           within 10 seconds.
 
 ATTENTE_FENETRE=${ATTENTE_FENETRE:-30} # seconds for the window to appear
 xvfb_pid=
 prog_pid=${prog_pid:-}
-: "${tmp:?set tmp before sourcing lib-x11.sh}"
 
 # shellcheck disable=SC2317 # called by the trap
 nettoie_x11() {
@@ -24,7 +32,7 @@ nettoie_x11() {
   fi
   rm -rf "$tmp"
 }
-trap nettoie_x11 EXIT
+[[ -z "${tmp:-}" ]] || trap nettoie_x11 EXIT
 
 demarre_xvfb() {
   local ecran=$1
@@ -90,4 +98,14 @@ attend_fin() {
   local statut=0
   wait "$pid" || statut=$?
   return $statut
+}
+
+bus_accessible() {
+  local i
+  for ((i = 0; i < 100; i++)); do
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+      >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
 }

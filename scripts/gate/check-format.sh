@@ -3,9 +3,9 @@
 # or new and not ignored), and names each place. `clang-format-14 -i FILE`
 # applies the project's .clang-format to a file.
 set -uo pipefail
-cd "$(dirname "$0")/.." || exit 2
+cd "$(dirname "$0")/../.." || exit 2
 
-mapfile -t fichiers < <(scripts/cpp-files.sh)
+mapfile -t fichiers < <(scripts/gate/cpp-files.sh)
 ((${#fichiers[@]})) || { echo "check-format: no C++ file found" >&2; exit 2; }
 if ! clang-format-14 --dry-run --Werror "${fichiers[@]}"; then
   echo "check-format: run clang-format-14 -i on the files above" >&2

@@ -5,12 +5,12 @@
 # and the program with Qt's AT-SPI bridge forced on. COMMAND's exit status is
 # the script's; everything is stopped afterwards.
 #
-#   scripts/session-accessible.sh PROGRAM COMMAND [ARGS...]
+#   scripts/system/session-accessible.sh PROGRAM COMMAND [ARGS...]
 #
 # COMMAND finds DISPLAY set, the session bus in DBUS_SESSION_BUS_ADDRESS and a
 # private scratch directory in TMPDIR.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 # Inside the private session bus: the accessibility bus, the program, COMMAND.
 if [[ "${1:-}" == --dans-la-session ]]; then
@@ -19,8 +19,8 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   shift
   prog_pid=
   trap 'if [[ -n "$prog_pid" ]]; then kill "$prog_pid" 2>/dev/null || true; fi; wait 2>/dev/null || true' EXIT
-  # shellcheck source=scripts/lib-bus.sh
-  . scripts/lib-bus.sh
+  # shellcheck source=scripts/system/lib-session.sh
+  . scripts/system/lib-session.sh
   bus_accessible || true # without it, the readers find no program and say so
   QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$PROGRAMME" >"$TMPDIR/programme.log" 2>&1 &
   prog_pid=$!
@@ -39,13 +39,13 @@ shift
 (($#)) || { echo "session-accessible: no command given" >&2; exit 2; }
 [[ -x "$PROGRAMME" ]] || { echo "session-accessible: $PROGRAMME is missing; build it first" >&2; exit 2; }
 for outil in Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
-  command -v "$outil" >/dev/null || { echo "session-accessible: $outil is missing (scripts/deps.sh)" >&2; exit 2; }
+  command -v "$outil" >/dev/null || { echo "session-accessible: $outil is missing (scripts/dev/deps.sh)" >&2; exit 2; }
 done
 
 tmp=$(mktemp -d)
 TITRE=Solmarin
-# shellcheck source=scripts/lib-x11.sh
-. scripts/lib-x11.sh
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
 demarre_xvfb 1024x768x24 || exit 1
 mkdir -m 700 "$tmp/run" "$tmp/home"
 

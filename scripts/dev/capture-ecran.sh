@@ -4,7 +4,7 @@
 # dragged to 1 August. Maintainer tool: installs xdotool, xwd and ImageMagick
 # when missing; the build itself never needs them.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 PROGRAM=${1:-build/solmarin}
 OUT=${2:-docs/solmarin.png}
 

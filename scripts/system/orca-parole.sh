@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What the Orca screen reader says while the keyboard alone does the job.
-# Orca runs beside the program (scripts/session-accessible.sh) with its debug
+# Orca runs beside the program (scripts/system/session-accessible.sh) with its debug
 # log; no synthesizer is needed, since Orca logs every utterance as a
 # "SPEECH OUTPUT" line before handing it on. The script presses the keys of a
 # calculation (Enter in the date field, Space on Calculer), a slider step and
@@ -8,13 +8,13 @@
 # is written: the script waits for Orca to say it is on and to follow the focus
 # into the window, and after each key for Orca to fall silent, never a fixed time.
 #
-#   scripts/orca-parole.sh [--verifie] [PROGRAM]   PROGRAM defaults to build/solmarin
+#   scripts/system/orca-parole.sh [--verifie] [PROGRAM]   PROGRAM defaults to build/solmarin
 #
 # With --verifie it also requires the results to have been spoken after Enter,
 # the slider step and the chart key, and a burst of ten chart keys to have
 # been spoken once. ORCA_LOG=FILE keeps Orca's whole debug log in FILE.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 if [[ "${1:-}" == --dans-la-session ]]; then
   verifie=$2
@@ -177,5 +177,5 @@ if [[ "${1:-}" == --verifie ]]; then
   verifie=oui
   shift
 fi
-command -v orca >/dev/null || { echo "orca-parole: orca is missing (scripts/deps.sh)" >&2; exit 2; }
-exec scripts/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session "$verifie"
+command -v orca >/dev/null || { echo "orca-parole: orca is missing (scripts/dev/deps.sh)" >&2; exit 2; }
+exec scripts/system/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session "$verifie"

@@ -15,13 +15,13 @@
 #      (RACINES/trixie-ecran.png is the picture of it).
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount).
 #
-#   scripts/test-debian13.sh          RACINES defaults to /var/tmp/solmarin-racines
+#   scripts/gate/test-debian13.sh          RACINES defaults to /var/tmp/solmarin-racines
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 [[ $(id -u) -eq 0 ]] || { echo "test-debian13: needs root (debootstrap, chroot, mount)" >&2; exit 2; }
 for outil in debootstrap chroot git Xvfb xwininfo import; do
-  command -v "$outil" >/dev/null || { echo "test-debian13: $outil is missing (scripts/deps.sh check)" >&2; exit 2; }
+  command -v "$outil" >/dev/null || { echo "test-debian13: $outil is missing (scripts/dev/deps.sh check)" >&2; exit 2; }
 done
 RACINES=${RACINES:-/var/tmp/solmarin-racines}
 SUITE=trixie
@@ -31,10 +31,10 @@ installation="$RACINES/$SUITE-installation"
 
 tmp=$(mktemp -d)
 export TITRE=Solmarin
-# shellcheck source=scripts/lib-x11.sh
-. scripts/lib-x11.sh
-# shellcheck source=scripts/lib-racine.sh
-. scripts/lib-racine.sh
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
+# shellcheck source=scripts/gate/lib-racine.sh
+. scripts/gate/lib-racine.sh
 trap 'demonte_racines; nettoie_x11' EXIT
 
 t0=$SECONDS

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Static analysis of the project's own C++ files, run by `make check`:
-#   scripts/analyse.sh tidy    clang-tidy 14 with the checks listed in .clang-tidy
-#   scripts/analyse.sh clazy   clazy's Qt checks of levels 0 and 1
+#   scripts/gate/analyse.sh tidy    clang-tidy 14 with the checks listed in .clang-tidy
+#   scripts/gate/analyse.sh clazy   clazy's Qt checks of levels 0 and 1
 # Both read the compile commands of configure-only trees, build-analyse/ (the
 # program, tests and benchmarks, with gcc's flags) and build-analyse-fuzz/ (the
 # fuzz targets, with clang's), so each file is seen with the flags it is built
 # with; nothing is compiled. Any finding fails the step.
 set -uo pipefail
-cd "$(dirname "$0")/.." || exit 2
+cd "$(dirname "$0")/../.." || exit 2
 
 outil=${1:-}
 JOBS=${JOBS:-2}
@@ -32,7 +32,7 @@ fichiers() {
   local f
   while IFS= read -r f; do
     if grep -qF "\"file\": \"$PWD/$f\"" "$1/compile_commands.json"; then echo "$PWD/$f"; fi
-  done < <(scripts/cpp-files.sh)
+  done < <(scripts/gate/cpp-files.sh)
 }
 
 # Prints what a tool said of one file, less clang's count of the warnings it
@@ -81,7 +81,7 @@ analyse() {
 case "$outil" in
   tidy | clazy) ;;
   *)
-    echo "usage: scripts/analyse.sh tidy|clazy" >&2
+    echo "usage: scripts/gate/analyse.sh tidy|clazy" >&2
     exit 2
     ;;
 esac

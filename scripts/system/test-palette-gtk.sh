@@ -3,9 +3,9 @@
 # Qt's gtk3 platform theme: every text, the arrow and the message box must keep
 # a contrast of 4.5:1, measured on rendered pixels (tests/test_palette.cpp).
 #
-#   scripts/test-palette-gtk.sh [BUILD_DIR]      (default: build)
+#   scripts/system/test-palette-gtk.sh [BUILD_DIR]      (default: build)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 BUILD=${1:-build}
 TEST="$BUILD/tests/test_app_palette"
@@ -15,8 +15,8 @@ TEST="$BUILD/tests/test_app_palette"
   { echo "test-palette-gtk: Qt's gtk3 platform theme is not installed" >&2; exit 2; }
 
 tmp=$(mktemp -d)
-# shellcheck source=scripts/lib-x11.sh
-. scripts/lib-x11.sh
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
 demarre_xvfb 1280x1024x24 || exit 1
 mkdir -m 700 "$tmp/run"
 

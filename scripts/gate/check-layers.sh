@@ -11,7 +11,7 @@
 # through ".." and a Qt header named through its module folder
 # (<QtWidgets/QWidget>), which the common Qt include folder resolves.
 set -uo pipefail
-cd "$(dirname "$0")/.." || exit 2
+cd "$(dirname "$0")/../.." || exit 2
 
 qt=$(qmake6 -query QT_INSTALL_HEADERS 2>/dev/null) || qt=
 if [[ -z "$qt" || ! -d "$qt/QtCore" ]]; then
@@ -62,7 +62,7 @@ while IFS= read -r fichier; do
       viole "$fichier" "$ligne" "$entete" "chart/ may use Qt Gui, not Qt Widgets"
     fi
   done < <(grep -n '#[[:space:]]*include' "$fichier")
-done < <(scripts/cpp-files.sh)
+done < <(scripts/gate/cpp-files.sh)
 
 if ((echecs)); then
   echo "check-layers: $echecs include(s) break the layering" >&2
