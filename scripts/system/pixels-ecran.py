@@ -7,7 +7,8 @@ Pictures are binary PPM files (ImageMagick writes them with `ppm:`).
       ECRAN is the window at scale ECHELLE, REFERENCE the chart as shown at
       scale 1 (one pixel a chart pixel). Every device pixel lying wholly on
       the chart, whose left edge is at device (BORD_X, BORD_Y) of the window,
-      must show the chart pixel under its centre.
+      must show the chart pixel that the window's grid gives it (the rule of
+      app/PixelsEcran.h).
   pixels-ecran.py image ECRAN ATTENDUE X Y TOLERANCE
       The part of ECRAN at device (X, Y) the size of ATTENDUE equals it,
       each channel within TOLERANCE.
@@ -55,25 +56,41 @@ def nom(c):
     return "#%02x%02x%02x" % c
 
 
-def pixel_du_graphe(p, bord, echelle):
-    # The rule of app/PixelsEcran.h: the chart pixel under the device pixel's centre.
-    return math.floor((p + 0.5 - bord) / echelle)
+def premier_pixel_du_point(point, echelle):
+    # The window's grid, as in app/PixelsEcran.h: point p owns the device pixels
+    # from p x scale, rounded half up, to the next point's.
+    return math.floor(point * echelle + 0.5)
+
+
+def pixel_du_graphe(p, origine, echelle):
+    # The rule of app/PixelsEcran.h: the chart pixel that the window's grid
+    # gives device pixel p, for a chart whose first pixel is point origine.
+    point = math.floor((p + 0.5) / echelle)
+    while premier_pixel_du_point(point, echelle) > p:
+        point -= 1
+    while premier_pixel_du_point(point + 1, echelle) <= p:
+        point += 1
+    return point - origine
 
 
 def graphe(ecran, reference, echelle, bord_x, bord_y):
     ecran, reference = lit_ppm(ecran), lit_ppm(reference)
     echelle, bord_x, bord_y = float(echelle), float(bord_x), float(bord_y)
     largeur, hauteur = reference[0], reference[1]
-    xs = range(math.ceil(bord_x), math.floor(bord_x + largeur * echelle))
-    ys = range(math.ceil(bord_y), math.floor(bord_y + hauteur * echelle))
+    # The chart lies on whole points of the window.
+    origine_x, origine_y = round(bord_x / echelle), round(bord_y / echelle)
+    xs = range(premier_pixel_du_point(origine_x, echelle),
+               premier_pixel_du_point(origine_x + largeur, echelle))
+    ys = range(premier_pixel_du_point(origine_y, echelle),
+               premier_pixel_du_point(origine_y + hauteur, echelle))
     if xs.stop > ecran[0] or ys.stop > ecran[1]:
         print(f"the screenshot ({ecran[0]} x {ecran[1]}) does not hold the chart", file=sys.stderr)
         return 1
     faux = []
     for y in ys:
-        gy = pixel_du_graphe(y, bord_y, echelle)
+        gy = pixel_du_graphe(y, origine_y, echelle)
         for x in xs:
-            gx = pixel_du_graphe(x, bord_x, echelle)
+            gx = pixel_du_graphe(x, origine_x, echelle)
             if pixel(ecran, x, y) != pixel(reference, gx, gy):
                 faux.append((x, y, gx, gy))
     if faux:
