@@ -243,9 +243,13 @@ void SuiviBureau::AdapteCouleurs() {
 void SuiviBureau::AdapteFleche() {
     // Made anew from its picture for the palette and the scale in force,
     // never from the one shown.
-    const QPixmap fleche =
-        FlecheLisible(fenetre_.devicePixelRatioF(), fenetre_.palette().color(QPalette::Window),
-                      fenetre_.palette().color(QPalette::WindowText));
+    // The colours of the active window, as the labels beside it are drawn: the
+    // palette's current group may be another one when this runs (with Qt 6.8's
+    // GTK theme, the grey of disabled text while the window is being shown).
+    const QPalette& palette = fenetre_.palette();
+    const QPixmap fleche = FlecheLisible(fenetre_.devicePixelRatioF(),
+                                         palette.color(QPalette::Active, QPalette::Window),
+                                         palette.color(QPalette::Active, QPalette::WindowText));
     const QPixmap montree = controles_.Fleche->pixmap();
     if (montree.isNull() || montree.devicePixelRatio() != fleche.devicePixelRatio() ||
         montree.toImage() != fleche.toImage())

@@ -64,7 +64,7 @@ POUR_BENCH=(libbenchmark-dev)
 POUR_CHECK=(
   "clang-$LLVM" "libclang-rt-$LLVM-dev"
   desktop-file-utils appstream
-  xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick
+  xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick xsettingsd
   qt6-gtk-platformtheme gnome-themes-extra
   qt6-wayland weston
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca

@@ -12,7 +12,10 @@
 #      Xvfb display of this machine, reports the fit of its texts
 #      (QT_LOGGING_RULES=solmarin.textes.info=true) with no text cut and the
 #      face it asks for (Liberation Sans), and maps its window
-#      (RACINES/trixie-ecran.png is the picture of it).
+#      (RACINES/trixie-ecran.png is the picture of it);
+#   4. with Qt's GTK theme added there, the desktop's theme switched between
+#      Adwaita and Adwaita-dark over XSETTINGS while the program runs, each
+#      way: the hints and the arrow must stay readable on the new face.
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount).
 #
 #   scripts/gate/test-debian13.sh          RACINES defaults to /var/tmp/solmarin-racines
@@ -20,7 +23,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 [[ $(id -u) -eq 0 ]] || { echo "test-debian13: needs root (debootstrap, chroot, mount)" >&2; exit 2; }
-for outil in debootstrap chroot git Xvfb xwininfo import; do
+for outil in debootstrap chroot git Xvfb xwininfo import xsettingsd python3; do
   command -v "$outil" >/dev/null || { echo "test-debian13: $outil is missing (scripts/dev/deps.sh check)" >&2; exit 2; }
 done
 RACINES=${RACINES:-/var/tmp/solmarin-racines}
@@ -98,3 +101,82 @@ else
   echo "FAIL debian13: a text is cut, or the face is not Liberation Sans" >&2
   exit 1
 fi
+
+# The desktop switching between light and dark while the program runs: Qt 6.8's
+# GTK theme follows XSETTINGS' Net/ThemeName, served here by xsettingsd. After
+# the switch, each way, the hints and the arrow must read at 4.5:1 at least on
+# the window's new face, as they do when the program starts under that theme.
+t0=$SECONDS
+if ! dans_racine "$installation" 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+  --no-install-recommends qt6-gtk-platformtheme gnome-themes-extra' >"$tmp/theme.log" 2>&1; then
+  tail -n 30 "$tmp/theme.log" >&2
+  echo "FAIL debian13: could not install Qt's GTK theme in $installation" >&2
+  exit 1
+fi
+xs_pid=
+trap 'if [[ -n "$xs_pid" ]]; then kill "$xs_pid" 2>/dev/null || true; fi; demonte_racines; nettoie_x11' EXIT
+# face WINDOW: the window's face colour, read where nothing is drawn on it.
+face() {
+  import -window "$1" -crop 1x1+5+5 +repage -depth 8 txt:- 2>/dev/null | awk 'NR == 2 { print $3 }'
+}
+# lisible WINDOW WHEN: the hints and the arrow against the face, from a screenshot.
+lisible() {
+  local zone nom mesure statut=0
+  import -window "$1" "$tmp/theme.ppm"
+  for zone in "(xx.xx°):59 30 40 16" "(jj/mm/aaaa):46 62 69 16" "arrow:16 25 32 26"; do
+    nom=${zone%%:*}
+    # shellcheck disable=SC2086 # the zone's four numbers
+    if mesure=$(python3 scripts/system/pixels-ecran.py contraste "$tmp/theme.ppm" ${zone#*:} 4.5); then
+      echo "ok   debian13: $2, $nom reads at $mesure"
+    else
+      echo "FAIL debian13: $2, $nom reads at $mesure, under 4.5" >&2
+      statut=1
+    fi
+  done
+  return $statut
+}
+theme_echec=0
+for depart in Adwaita Adwaita-dark; do
+  arrivee=Adwaita-dark
+  [[ $depart == Adwaita ]] || arrivee=Adwaita
+  printf 'Net/ThemeName "%s"\n' "$depart" >"$tmp/xsettingsd.conf"
+  xsettingsd -c "$tmp/xsettingsd.conf" >"$tmp/xsettingsd.log" 2>&1 &
+  xs_pid=$!
+  chroot "$installation" /usr/bin/env -i HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
+    QT_QPA_PLATFORMTHEME=gtk3 /usr/bin/solmarin >"$tmp/programme.log" 2>&1 &
+  prog_pid=$!
+  fenetre=$(attend_fenetre "$prog_pid" "$tmp/programme.log") || exit 1
+  avant=$(face "$fenetre")
+  lisible "$fenetre" "started under $depart (face $avant)" || theme_echec=1
+  printf 'Net/ThemeName "%s"\n' "$arrivee" >"$tmp/xsettingsd.conf"
+  kill -HUP "$xs_pid"
+  # The switch is done when the face has changed; ten seconds at most.
+  apres=$avant
+  for ((i = 0; i < 100 && apres == avant; i++)); do
+    sleep 0.1
+    apres=$(face "$fenetre")
+  done
+  if [[ "$apres" == "$avant" ]]; then
+    echo "FAIL debian13: the window kept its face $avant after the switch to $arrivee" >&2
+    theme_echec=1
+  else
+    # The hints and the arrow are adapted after the face: wait until two
+    # readings of the window agree; five seconds at most.
+    import -window "$fenetre" "$tmp/un.ppm"
+    for ((i = 0; i < 25; i++)); do
+      sleep 0.2
+      import -window "$fenetre" "$tmp/deux.ppm"
+      cmp -s "$tmp/un.ppm" "$tmp/deux.ppm" && break
+      mv "$tmp/deux.ppm" "$tmp/un.ppm"
+    done
+    lisible "$fenetre" "switched from $depart to $arrivee while running (face $apres)" || theme_echec=1
+  fi
+  kill "$prog_pid" 2>/dev/null || true
+  wait "$prog_pid" 2>/dev/null || true
+  prog_pid=
+  kill "$xs_pid" 2>/dev/null || true
+  wait "$xs_pid" 2>/dev/null || true
+  xs_pid=
+done
+((theme_echec == 0)) || exit 1
+echo "ok   debian13: light and dark switched while running, in $((SECONDS - t0)) s"

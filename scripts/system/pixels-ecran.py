@@ -12,6 +12,9 @@ Pictures are binary PPM files (ImageMagick writes them with `ppm:`).
   pixels-ecran.py image ECRAN ATTENDUE X Y TOLERANCE
       The part of ECRAN at device (X, Y) the size of ATTENDUE equals it,
       each channel within TOLERANCE.
+  pixels-ecran.py contraste ECRAN X Y LARGEUR HAUTEUR MINIMUM
+      The contrast (WCAG 2) of what is drawn in that part of ECRAN against its
+      ground, its most frequent colour, is MINIMUM at least; prints it.
   pixels-ecran.py encre ECRAN X Y LARGEUR HAUTEUR
       Prints the width and height of the box around the pixels of that part
       of ECRAN that differ from its most frequent colour.
@@ -121,6 +124,29 @@ def image(ecran, attendue, x0, y0, tolerance):
     return 0
 
 
+def luminance(c):
+    def canal(v):
+        v /= 255
+        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
+    return 0.2126 * canal(c[0]) + 0.7152 * canal(c[1]) + 0.0722 * canal(c[2])
+
+
+def rapport(a, b):
+    la, lb = luminance(a), luminance(b)
+    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
+
+
+def contraste(ecran, x0, y0, largeur, hauteur, minimum):
+    ecran = lit_ppm(ecran)
+    x0, y0, largeur, hauteur = int(x0), int(y0), int(largeur), int(hauteur)
+    zone = [pixel(ecran, x, y) for y in range(y0, y0 + hauteur) for x in range(x0, x0 + largeur)]
+    fond = Counter(zone).most_common(1)[0][0]
+    encre_ = max(zone, key=lambda c: rapport(c, fond))
+    r = rapport(encre_, fond)
+    print(f"{r:.2f} ({nom(encre_)} on {nom(fond)})")
+    return 0 if r >= float(minimum) else 1
+
+
 def encre(ecran, x0, y0, largeur, hauteur):
     ecran = lit_ppm(ecran)
     x0, y0, largeur, hauteur = int(x0), int(y0), int(largeur), int(hauteur)
@@ -137,7 +163,8 @@ def encre(ecran, x0, y0, largeur, hauteur):
 
 
 if __name__ == "__main__":
-    verifications = {"graphe": (graphe, 5), "image": (image, 5), "encre": (encre, 5)}
+    verifications = {"graphe": (graphe, 5), "image": (image, 5), "encre": (encre, 5),
+                     "contraste": (contraste, 6)}
     if len(sys.argv) < 2 or sys.argv[1] not in verifications or \
             len(sys.argv) - 2 != verifications[sys.argv[1]][1]:
         print(__doc__, file=sys.stderr)
