@@ -119,14 +119,29 @@ trap 'if [[ -n "$xs_pid" ]]; then kill "$xs_pid" 2>/dev/null || true; fi; demont
 face() {
   import -window "$1" -crop 1x1+5+5 +repage -depth 8 txt:- 2>/dev/null | awk 'NR == 2 { print $3 }'
 }
-# lisible WINDOW WHEN: the hints and the arrow against the face, from a screenshot.
+# capture WINDOW FILE: a screenshot as 8-bit PPM.
+capture() {
+  import -window "$1" -depth 8 "ppm:$2"
+}
+# stable WINDOW FILE: a screenshot once two readings 0.2 s apart agree (the
+# window has painted what it adapted); five seconds at most.
+stable() {
+  local i
+  capture "$1" "$2"
+  for ((i = 0; i < 25; i++)); do
+    sleep 0.2
+    capture "$1" "$tmp/suivante.ppm"
+    cmp -s "$2" "$tmp/suivante.ppm" && return 0
+    mv "$tmp/suivante.ppm" "$2"
+  done
+}
+# lisible PPM WHEN: the hints and the arrow against the face, in a screenshot.
 lisible() {
   local zone nom mesure statut=0
-  import -window "$1" "$tmp/theme.ppm"
   for zone in "(xx.xx°):59 30 40 16" "(jj/mm/aaaa):46 62 69 16" "arrow:16 25 32 26"; do
     nom=${zone%%:*}
     # shellcheck disable=SC2086 # the zone's four numbers
-    if mesure=$(python3 scripts/system/pixels-ecran.py contraste "$tmp/theme.ppm" ${zone#*:} 4.5); then
+    if mesure=$(python3 scripts/system/pixels-ecran.py contraste "$1" ${zone#*:} 4.5); then
       echo "ok   debian13: $2, $nom reads at $mesure"
     else
       echo "FAIL debian13: $2, $nom reads at $mesure, under 4.5" >&2
@@ -147,12 +162,14 @@ for depart in Adwaita Adwaita-dark; do
   prog_pid=$!
   fenetre=$(attend_fenetre "$prog_pid" "$tmp/programme.log") || exit 1
   avant=$(face "$fenetre")
-  lisible "$fenetre" "started under $depart (face $avant)" || theme_echec=1
+  stable "$fenetre" "$tmp/un.ppm"
+  lisible "$tmp/un.ppm" "started under $depart (face $avant)" || theme_echec=1
   printf 'Net/ThemeName "%s"\n' "$arrivee" >"$tmp/xsettingsd.conf"
   kill -HUP "$xs_pid"
   # The switch is done when the face has changed; ten seconds at most.
   apres=$avant
-  for ((i = 0; i < 100 && apres == avant; i++)); do
+  for ((i = 0; i < 100; i++)); do
+    [[ "$apres" == "$avant" ]] || break
     sleep 0.1
     apres=$(face "$fenetre")
   done
@@ -160,16 +177,9 @@ for depart in Adwaita Adwaita-dark; do
     echo "FAIL debian13: the window kept its face $avant after the switch to $arrivee" >&2
     theme_echec=1
   else
-    # The hints and the arrow are adapted after the face: wait until two
-    # readings of the window agree; five seconds at most.
-    import -window "$fenetre" "$tmp/un.ppm"
-    for ((i = 0; i < 25; i++)); do
-      sleep 0.2
-      import -window "$fenetre" "$tmp/deux.ppm"
-      cmp -s "$tmp/un.ppm" "$tmp/deux.ppm" && break
-      mv "$tmp/deux.ppm" "$tmp/un.ppm"
-    done
-    lisible "$fenetre" "switched from $depart to $arrivee while running (face $apres)" || theme_echec=1
+    # The hints and the arrow are adapted after the face.
+    stable "$fenetre" "$tmp/un.ppm"
+    lisible "$tmp/un.ppm" "switched from $depart to $arrivee while running (face $apres)" || theme_echec=1
   fi
   kill "$prog_pid" 2>/dev/null || true
   wait "$prog_pid" 2>/dev/null || true
