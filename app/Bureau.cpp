@@ -242,10 +242,10 @@ void SuiviBureau::AdapteCouleurs() {
 
 void SuiviBureau::AdapteFleche() {
     // Made anew from its picture for the palette and the scale in force,
-    // never from the one shown.
-    // The colours of the active window, as the labels beside it are drawn: the
-    // palette's current group may be another one when this runs (with Qt 6.8's
-    // GTK theme, the grey of disabled text while the window is being shown).
+    // never from the one shown, in the active window's colours, as the labels
+    // beside it are drawn: the palette's current group may be another one
+    // when this runs (with Qt 6.8's GTK theme, the grey of disabled text
+    // while the window is being shown).
     const QPalette& palette = fenetre_.palette();
     const QPixmap fleche = FlecheLisible(fenetre_.devicePixelRatioF(),
                                          palette.color(QPalette::Active, QPalette::Window),

@@ -48,9 +48,6 @@ struct TexteEtPlace {
     int Hauteur;
 };
 
-// Every text of the window that must fit a fixed place: the labels, the
-// hints, the button's caption, and the results at their widest, the polar
-// words in the widened day-length field.
 // The controls whose texts, colours and pictures depend on the desktop,
 // handed over by the window they lie on.
 struct ControlesAAdapter {
@@ -63,6 +60,9 @@ struct ControlesAAdapter {
     ImageGraph* Graphe = nullptr;      // its bottom strip has the window's face colour
 };
 
+// Every text of the window that must fit a fixed place: the labels, the
+// hints, the button's caption, and the results at their widest, the polar
+// words in the widened day-length field.
 std::vector<TexteEtPlace> TextesAPlacer(const ControlesAAdapter& Controles);
 
 // Texts that do not fit their places when drawn with Police.

@@ -2,12 +2,14 @@
 # The one library of the system tests: the program on a private Xvfb display,
 # and the session's accessibility bus. Source it after setting TITRE (the
 # window's title) and tmp (a scratch directory); on exit it kills the program
-# whose pid is in prog_pid and the X server, and removes tmp. Sourced with no
+# whose pid is in prog_pid and the display server, and removes tmp. Sourced with no
 # tmp (inside a private session bus, say), it only defines the functions. It
 # defines:
 #   demarre_xvfb SCREEN [ARG...]  starts Xvfb with one screen (e.g. 1024x768x24)
 #                           and any further Xvfb arguments, exports DISPLAY;
-#                           the caller kills $xvfb_pid when done;
+#                           its pid is serveur_pid, which the clean-up stops
+#                           (a script that starts another display server,
+#                           a Wayland compositor, puts that one's pid there);
 #   fenetre_visible         id of the viewable top-level window titled $TITRE;
 #   attend_fenetre PID LOG  waits until that window is mapped and prints its
 #                           id, or fails if PID ends or ATTENTE_FENETRE passes;
@@ -20,15 +22,15 @@
 #                           within 10 seconds.
 
 ATTENTE_FENETRE=${ATTENTE_FENETRE:-30} # seconds for the window to appear
-xvfb_pid=
+serveur_pid= # the display server, stopped on exit
 prog_pid=${prog_pid:-}
 
 # shellcheck disable=SC2317 # called by the trap
 nettoie_x11() {
   if [[ -n "$prog_pid" ]]; then kill -KILL "$prog_pid" 2>/dev/null || true; fi
-  if [[ -n "$xvfb_pid" ]]; then
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
+  if [[ -n "$serveur_pid" ]]; then
+    kill "$serveur_pid" 2>/dev/null || true
+    wait "$serveur_pid" 2>/dev/null || true
   fi
   rm -rf "$tmp"
 }
@@ -40,11 +42,11 @@ demarre_xvfb() {
   # Xvfb picks a free display itself and writes its number to fd 3 once it is
   # ready, so this never collides with another server on the machine.
   Xvfb -displayfd 3 -screen 0 "$ecran" "$@" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
-  xvfb_pid=$!
+  serveur_pid=$!
   local i
   for ((i = 0; i < 100; i++)); do
     [[ -s "$tmp/display" ]] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; return 1; }
+    kill -0 "$serveur_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; return 1; }
     sleep 0.1
   done
   [[ -s "$tmp/display" ]] || { echo "Xvfb did not start" >&2; return 1; }

@@ -16,30 +16,17 @@ ATTENTE=30
 command -v weston >/dev/null || { echo "test-wayland: weston is not installed" >&2; exit 2; }
 
 tmp=$(mktemp -d)
-# Its own clean-up below replaces the one lib-session.sh installs: no Xvfb here.
 # shellcheck source=scripts/system/lib-session.sh
-. scripts/system/lib-session.sh # attend_fin
-weston_pid=
-prog_pid=
-# shellcheck disable=SC2317 # called by the trap
-nettoie() {
-  if [[ -n "$prog_pid" ]]; then kill -KILL "$prog_pid" 2>/dev/null || true; fi
-  if [[ -n "$weston_pid" ]]; then
-    kill "$weston_pid" 2>/dev/null || true
-    wait "$weston_pid" 2>/dev/null || true
-  fi
-  rm -rf "$tmp"
-}
-trap nettoie EXIT
+. scripts/system/lib-session.sh # attend_fin, and the clean-up of weston and the program
 
 mkdir -m 700 "$tmp/run"
 export XDG_RUNTIME_DIR="$tmp/run"
 socket=solmarin-test
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$tmp/weston.log" 2>&1 &
-weston_pid=$!
+serveur_pid=$!
 for ((i = 0; i < 100; i++)); do
   [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && break
-  kill -0 "$weston_pid" 2>/dev/null || { cat "$tmp/weston.log" >&2; exit 1; }
+  kill -0 "$serveur_pid" 2>/dev/null || { cat "$tmp/weston.log" >&2; exit 1; }
   sleep 0.1
 done
 [[ -S "$XDG_RUNTIME_DIR/$socket" ]] || { echo "FAIL wayland: weston did not start" >&2; exit 1; }
