@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -91,12 +92,17 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     QPointF position = Evenement->scenePosition() - decalage;
     const QPointF ecart = position - Evenement->position();
     if (std::abs(ecart.x()) > 0.5 || std::abs(ecart.y()) > 0.5) position = Evenement->position();
-    // The device pixel under the pointer picks the chart pixel it shows.
+    // The device pixel under the pointer picks the chart pixel it shows. Qt
+    // divided the windowing system's position by the window's ratio; the
+    // chart is painted at the ratio of the widget as a paint device, which
+    // Qt 6.4 keeps to 1/65536 (1.3 paints at 1.299988).
+    const QWindow* fenetre = window()->windowHandle();
+    const qreal rapport = fenetre != nullptr ? fenetre->devicePixelRatio() : devicePixelRatioF();
     const qreal echelle = devicePixelRatioF();
-    const QPointF pointeur = (position + decalage) * echelle;
+    const QPointF pointeur = position + decalage;
     emit SourisBouge(Evenement->buttons(), Evenement->modifiers(),
-                     PixelDuGraphe(PixelDePosition(pointeur.x()), origine.x(), echelle),
-                     PixelDuGraphe(PixelDePosition(pointeur.y()), origine.y(), echelle));
+                     PixelDuGraphe(PixelDuPointeur(pointeur.x(), rapport), origine.x(), echelle),
+                     PixelDuGraphe(PixelDuPointeur(pointeur.y(), rapport), origine.y(), echelle));
 }
 
 std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifiers Touches) const {
