@@ -38,9 +38,10 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (!toile_) return;
     QPainter peintre(this);
     // Painted device pixel by device pixel: on a scaled screen every device
-    // pixel shows the chart pixel under its centre on the window's grid
-    // (PixelDuGraphe), the rule by which the pointer picks a column too. Each
-    // chart pixel stays a sharp block of whole device pixels, with no blending.
+    // pixel shows the chart pixel whose point owns it on the window's grid, at
+    // the painter's scale (PixelDuGraphe), the rule by which the pointer picks
+    // a column too. Each chart pixel stays a sharp block of whole device
+    // pixels, with no blending.
     const QTransform versEcran = peintre.deviceTransform();
     // One device pixel a chart pixel, on whole device pixels: the rule maps
     // each pixel to itself, and the bitmap is copied as it is.
