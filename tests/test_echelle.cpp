@@ -84,23 +84,21 @@ struct Livraison {
 // whole device pixel: with a corner rounded up by half a device pixel as
 // well, a position a hair above the half is then ambiguous to any rule.
 std::vector<Livraison> Livraisons() {
-    std::vector<Livraison> l;
-    l.push_back({"X11", [](int x, qreal s) { return x / s; }});
-    for (int coin = 0; coin < 4; ++coin) {
-        for (const bool arrondi : {false, true}) {
-            if (arrondi && coin > 0) continue;
-            l.push_back({"Wayland, surface at " + std::to_string(coin) + " points, wl_fixed " +
-                             (arrondi ? "rounded" : "truncated"),
-                         [coin, arrondi](int x, qreal s) {
-                             const qreal sortie = x + std::floor(coin * s + 0.5);
-                             const qreal surface = sortie / s - coin;
-                             const qreal fixe = arrondi ? std::nearbyint(surface * 256)
-                                                        : std::trunc(surface * 256);
-                             return fixe / 256;
-                         }});
-        }
-    }
-    return l;
+    const auto wayland = [](int Coin, bool Arrondi) {
+        return Livraison{
+            "Wayland, surface at " + std::to_string(Coin) + " points, wl_fixed " +
+                (Arrondi ? "rounded" : "truncated"),
+            [Coin, Arrondi](int x, qreal s) {
+                const qreal surface = (x + std::floor(Coin * s + 0.5)) / s - Coin;
+                return (Arrondi ? std::nearbyint(surface * 256) : std::trunc(surface * 256)) / 256;
+            }};
+    };
+    return {{"X11", [](int x, qreal s) { return x / s; }},
+            wayland(0, false),
+            wayland(1, false),
+            wayland(2, false),
+            wayland(3, false),
+            wayland(0, true)};
 }
 
 // Sweeps every device column over a stretch of days during one drag, once
