@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -37,9 +38,10 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (!toile_) return;
     QPainter peintre(this);
     // Painted device pixel by device pixel: on a scaled screen every device
-    // pixel shows the chart pixel under its centre on the window's grid
-    // (PixelDuGraphe), the rule by which the pointer picks a column too. Each
-    // chart pixel stays a sharp block of whole device pixels, with no blending.
+    // pixel shows the chart pixel whose point owns it on the window's grid, at
+    // the painter's scale (PixelDuGraphe), the rule by which the pointer picks
+    // a column too. Each chart pixel stays a sharp block of whole device
+    // pixels, with no blending.
     const QTransform versEcran = peintre.deviceTransform();
     // One device pixel a chart pixel, on whole device pixels: the rule maps
     // each pixel to itself, and the bitmap is copied as it is.
@@ -91,12 +93,17 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     QPointF position = Evenement->scenePosition() - decalage;
     const QPointF ecart = position - Evenement->position();
     if (std::abs(ecart.x()) > 0.5 || std::abs(ecart.y()) > 0.5) position = Evenement->position();
-    // The device pixel under the pointer picks the chart pixel it shows.
+    // The device pixel under the pointer picks the chart pixel it shows. Qt
+    // divided the windowing system's position by the window's ratio; the
+    // chart is painted at the ratio of the widget as a paint device, which
+    // Qt 6.4 keeps to 1/65536 (1.3 paints at 1.299988).
+    const QWindow* fenetre = window()->windowHandle();
+    const qreal rapport = fenetre != nullptr ? fenetre->devicePixelRatio() : devicePixelRatioF();
     const qreal echelle = devicePixelRatioF();
-    const QPointF pointeur = (position + decalage) * echelle;
+    const QPointF pointeur = position + decalage;
     emit SourisBouge(Evenement->buttons(), Evenement->modifiers(),
-                     PixelDuGraphe(PixelDePosition(pointeur.x()), origine.x(), echelle),
-                     PixelDuGraphe(PixelDePosition(pointeur.y()), origine.y(), echelle));
+                     PixelDuGraphe(PixelDuPointeur(pointeur.x(), rapport), origine.x(), echelle),
+                     PixelDuGraphe(PixelDuPointeur(pointeur.y(), rapport), origine.y(), echelle));
 }
 
 std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifiers Touches) const {

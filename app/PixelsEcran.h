@@ -1,29 +1,46 @@
 // Where the chart's pixels meet the screen's device pixels on a scaled screen
-// (1.25, 1.5, 2 device pixels a point...). One rule serves both ways: a device
-// pixel shows the chart pixel under its centre, and the pointer picks the
-// chart pixel that the device pixel under it shows.
+// (1.25, 1.3, 1.5, 2 device pixels a point...). One rule serves both ways: a
+// device pixel shows the chart pixel whose point owns it on the window's grid,
+// and the pointer picks the chart pixel that the device pixel under it shows.
 //
-// Qt's backing store paints and flushes every region of the window on one grid:
-// point p of the window owns the device pixels from p × scale, rounded half up,
-// to the next point's. A device pixel whose centre falls exactly on the edge
-// between two points (at 1.5, every other edge) thus belongs to the left one.
-// The rule follows that grid, so that a partial update of a chart column
-// repaints every device pixel that the column shows, and nothing else of it.
+// The grid is Qt's own: the backing store paints and flushes a region of the
+// window by mapping it with QTransform::map(QRegion), which gives point p the
+// device pixels from p × scale, rounded half up, to the next point's. The rule
+// asks that mapping rather than redoing it, so that a partial update of a
+// chart column repaints every device pixel that the column shows.
+//
+// The pointer comes from the windowing system in device pixels of its own,
+// which Qt divides by the window's device pixel ratio:
+//  - X11 reports whole device pixels of the window;
+//  - a Wayland compositor reports surface positions in 1/256 of a point,
+//    truncated, and places the surface on the output's whole device pixels,
+//    its corner rounded half up, so the position it reports for a pointer on
+//    a whole device pixel of the output lies less than half a device pixel
+//    from a whole device pixel of the window, a half above it at most.
+// Both come back as the whole device pixel nearest the reported position, a
+// half going to the lower one.
 #pragma once
 
+#include <QRect>
+#include <QRegion>
+#include <QTransform>
 #include <cmath>
 
 namespace solmarin {
 
-// First device pixel of point Point of the window, for a screen of Echelle
-// device pixels a point: the edge rounded half up, as Qt rounds regions.
+// First device pixel of point Point of the window, for a surface of Echelle
+// device pixels a point, as Qt maps a region of that point.
 inline int PremierPixelDuPoint(int Point, double Echelle) {
-    return static_cast<int>(std::floor(Point * Echelle + 0.5));
+    return QTransform::fromScale(Echelle, Echelle)
+        .map(QRegion(Point, 0, 1, 1))
+        .boundingRect()
+        .left();
 }
 
 // Chart pixel (column or row) shown at device pixel Pixel of the window, for a
-// chart whose first pixel is point Origine of the window. Each chart pixel
-// covers the whole device pixels that the window's grid gives its point.
+// chart whose first pixel is point Origine of the window, painted at Echelle
+// device pixels a point. Each chart pixel covers the whole device pixels that
+// the window's grid gives its point.
 inline int PixelDuGraphe(int Pixel, int Origine, double Echelle) {
     int point = static_cast<int>(std::floor((Pixel + 0.5) / Echelle));
     // The division finds the point; the grid's rounding settles the edges.
@@ -34,11 +51,11 @@ inline int PixelDuGraphe(int Pixel, int Origine, double Echelle) {
     return point - Origine;
 }
 
-// Device pixel that holds a position given in device units. Positions of
-// whole device pixels come back through a division by the scale, so a hair
-// below a whole number counts as that number.
-inline int PixelDePosition(double Position) {
-    return static_cast<int>(std::floor(Position + 1e-6));
+// Device pixel of the window under the pointer, from the pointer's position
+// in points of the window and the ratio by which Qt divided the windowing
+// system's position: the nearest whole device pixel, a half going down.
+inline int PixelDuPointeur(double Position, double Rapport) {
+    return static_cast<int>(std::ceil(Position * Rapport - 0.5));
 }
 
 }  // namespace solmarin

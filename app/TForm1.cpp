@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSlider>
+#include <QWindow>
 #include <clocale>
 #include <cmath>
 #include <exception>
@@ -340,8 +341,16 @@ void TForm1::SelectionneJour(int32_t Jour) {
     DecritGraph();
 
     // Only the two columns changed; a column past the picture is clipped away.
-    const auto colonne = [](int Indice) {
-        return QRect(Geometrie::GaucheTrace + Indice, Geometrie::HautTrace, 1,
+    // Where Qt 6.4 paints at a scale that it keeps to 1/65536 (1.3 paints at
+    // 1.299988) but flushes to the screen at the screen's own, the two grids
+    // may put a column's edge a device pixel apart: each column is then
+    // repainted with one of its neighbours on either side, which show the
+    // same as before.
+    const QWindow* fenetre = windowHandle();
+    const int marge =
+        fenetre != nullptr && fenetre->devicePixelRatio() != Graph->devicePixelRatioF() ? 1 : 0;
+    const auto colonne = [marge](int Indice) {
+        return QRect(Geometrie::GaucheTrace + Indice - marge, Geometrie::HautTrace, 1 + 2 * marge,
                      Geometrie::BasTrace - Geometrie::HautTrace);
     };
     Graph->update(colonne(ancien));

@@ -1,8 +1,10 @@
-// The window on a scaled screen. Runs once per scale (QT_SCALE_FACTOR 1,
-// 1.25, 1.5, 1.75, 2 and 3) on an offscreen screen of 1920 x 1080 device
-// pixels. The pointer is placed on device pixels, as a windowing system
-// reports it, and what the user sees is read back from the window's pixels:
-// a fresh paint of the window, or its backing store after partial updates.
+// The window on a scaled screen. Runs once per scale that a desktop may set
+// (every factor from 1 to 3 by 0.05, and the thirds), given for the screen by
+// name in QT_SCREEN_SCALE_FACTORS as KDE gives it, on an offscreen screen of
+// 1920 x 1080 device pixels. The pointer is placed on device pixels, as X11
+// and Wayland report them, and what the user sees is read back from the
+// window's pixels: a fresh paint of the window, or its backing store after
+// partial updates.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -65,62 +68,117 @@ class Echelle : public FenetreEnTest {
     qreal echelle_ = 1;
 };
 
-// Sweeps every device column over a stretch of days during one drag. After
-// each move the red marker must stand under the pointer's device pixel, the
-// date field must give the day of that marked column, and the columns must
-// follow each other as blocks of whole device pixels, none skipped.
+// How a windowing system reports a pointer that lies on device pixel x of the
+// window, in points of the window.
+struct Livraison {
+    std::string Nom;
+    std::function<qreal(int, qreal)> Position;
+};
+
+// X11 reports whole device pixels of the window, which Qt divides by the ratio.
+// A Wayland compositor (wlroots) puts the surface's corner at X points of the
+// output on the output's whole device pixels, rounded half up, and reports the
+// pointer's place on the surface in 1/256 of a point, truncated; X = 0 to 3
+// give the corner's rounding several fractions at every ratio. An older
+// libwayland rounded the 1/256 instead, which is taken with the corner on a
+// whole device pixel: with a corner rounded up by half a device pixel as
+// well, a position a hair above the half is then ambiguous to any rule.
+std::vector<Livraison> Livraisons() {
+    const auto wayland = [](int Coin, bool Arrondi) {
+        return Livraison{
+            "Wayland, surface at " + std::to_string(Coin) + " points, wl_fixed " +
+                (Arrondi ? "rounded" : "truncated"),
+            [Coin, Arrondi](int x, qreal s) {
+                const qreal surface = (x + std::floor(Coin * s + 0.5)) / s - Coin;
+                return (Arrondi ? std::nearbyint(surface * 256) : std::trunc(surface * 256)) / 256;
+            }};
+    };
+    return {{"X11", [](int x, qreal s) { return x / s; }},
+            wayland(0, false),
+            wayland(1, false),
+            wayland(2, false),
+            wayland(3, false),
+            wayland(0, true)};
+}
+
+// Sweeps every device column over a stretch of days during one drag, once
+// for each way a windowing system reports the pointer. After each move the
+// backing store must show one red marker, under the pointer's device pixel,
+// the date field must give the day of that marker, and the markers must
+// follow each other as blocks of whole device pixels, none skipped; after
+// the drag the backing store must equal a whole paint of the window.
 TEST_F(Echelle, DragPicksTheDayDrawnUnderThePointer) {
     Calcule(QStringLiteral("45"), QStringLiteral("21/06/2024"));
     ASSERT_TRUE(messages_.empty());
+    ASSERT_FALSE(Magasin().isNull()) << "the backing store is not an image";
 
+    QWindow* fenetre = f().windowHandle();
     const QPoint graphe = f().Graph->mapTo(f_.get(), QPoint(0, 0));
-    // Noon, where every day of June is daylight and the marker is red.
+    // Noon, where every day of April is daylight and the marker is red.
     const int ligne = static_cast<int>((graphe.y() + 136 + 0.5) * echelle_);
-    const int premier = static_cast<int>(std::ceil((graphe.x() + 150) * echelle_));
-    const int dernier = static_cast<int>(std::floor((graphe.x() + 162) * echelle_));
+    const int premier = static_cast<int>(std::ceil((graphe.x() + 125) * echelle_));
+    const int dernier = static_cast<int>(std::floor((graphe.x() + 137) * echelle_));
+    const int gauche = static_cast<int>(std::ceil(graphe.x() * echelle_));
+    const int droite =
+        static_cast<int>(std::floor((graphe.x() + Geometrie::Largeur) * echelle_)) - 1;
+    const QRect zone(
+        QPoint(gauche, static_cast<int>(std::ceil(graphe.y() * echelle_))),
+        QPoint(droite,
+               static_cast<int>(std::floor((graphe.y() + Geometrie::Hauteur) * echelle_)) - 1));
 
-    QTest::mousePress(f().windowHandle(), Qt::LeftButton, {}, graphe + QPoint(100, 136));
-    int faux = 0;
-    int colonnePrecedente = -1, finPrecedente = -1;
-    std::string details;
-    for (int x = premier; x <= dernier; ++x) {
-        BougeSurPixel(x, ligne);
-        const QImage ecran = Ecran();
-        ASSERT_EQ(ecran.width(), static_cast<int>(std::lround(f().width() * echelle_)));
-        // The red run in this row is the marked column as drawn.
-        int debut = -1, fin = -1;
-        for (int c = 0; c < ecran.width(); ++c) {
-            if (ecran.pixel(c, ligne) != Rouge) continue;
-            if (debut < 0) debut = c;
-            fin = c;
-        }
-        ASSERT_GE(debut, 0) << "no marker after the move to device column " << x;
-        const int colonne = f().JourSel + Geometrie::GaucheTrace;
-        const std::string date =
-            DateVersTexte(static_cast<double>(SerieDeDate(2024, 1, 1) + f().JourSel));
-        EXPECT_EQ(f().edDat->text().toStdString(), date);
-        if (x < debut || x > fin) {
-            ++faux;
-            details += " " + std::to_string(x) + "->" + std::to_string(colonne);
-        }
-        // Every chart column is a block of floor(s) or ceil(s) device pixels.
-        const int largeur = fin - debut + 1;
-        EXPECT_TRUE(largeur == static_cast<int>(std::floor(echelle_)) ||
-                    largeur == static_cast<int>(std::ceil(echelle_)))
-            << "column " << colonne << " is " << largeur << " device pixels wide";
-        if (colonne != colonnePrecedente) {
-            if (colonnePrecedente >= 0) {
-                EXPECT_EQ(colonne, colonnePrecedente + 1) << "a day was skipped at " << x;
-                EXPECT_EQ(debut, finPrecedente + 1) << "a device column was skipped at " << x;
+    for (const Livraison& livraison : Livraisons()) {
+        SCOPED_TRACE(livraison.Nom);
+        QTest::mousePress(fenetre, Qt::LeftButton, {}, graphe + QPoint(100, 136));
+        int faux = 0;
+        int colonnePrecedente = -1, finPrecedente = -1;
+        std::string details;
+        for (int x = premier; x <= dernier; ++x) {
+            const QPointF local(livraison.Position(x, echelle_),
+                                livraison.Position(ligne, echelle_));
+            qt_handleMouseEvent(fenetre, local, fenetre->mapToGlobal(local), Qt::LeftButton,
+                                Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, 0);
+            const QImage magasin = Magasin();
+            // The red runs in this row of the chart.
+            std::vector<std::pair<int, int>> runs;
+            for (int c = gauche; c <= droite; ++c) {
+                if (magasin.pixel(c, ligne) != Rouge) continue;
+                if (!runs.empty() && runs.back().second == c - 1)
+                    runs.back().second = c;
+                else
+                    runs.emplace_back(c, c);
             }
-            colonnePrecedente = colonne;
+            ASSERT_EQ(runs.size(), 1u) << "red marks after the move to device column " << x;
+            const auto [debut, fin] = runs[0];
+            const int colonne = f().JourSel + Geometrie::GaucheTrace;
+            const std::string date =
+                DateVersTexte(static_cast<double>(SerieDeDate(2024, 1, 1) + f().JourSel));
+            ASSERT_EQ(f().edDat->text().toStdString(), date);
+            if (x < debut || x > fin) {
+                ++faux;
+                details += " " + std::to_string(x) + "->" + std::to_string(debut) + "-" +
+                           std::to_string(fin);
+            }
+            // Every chart column is a block of floor(s) or ceil(s) device pixels.
+            const int largeur = fin - debut + 1;
+            EXPECT_TRUE(largeur == static_cast<int>(std::floor(echelle_)) ||
+                        largeur == static_cast<int>(std::ceil(echelle_)))
+                << "column " << colonne << " is " << largeur << " device pixels wide";
+            if (colonne != colonnePrecedente) {
+                if (colonnePrecedente >= 0) {
+                    EXPECT_EQ(colonne, colonnePrecedente + 1) << "a day was skipped at " << x;
+                    EXPECT_EQ(debut, finPrecedente + 1) << "a device column was skipped at " << x;
+                }
+                colonnePrecedente = colonne;
+            }
+            finPrecedente = fin;
         }
-        finPrecedente = fin;
+        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, graphe + QPoint(137, 136));
+        EXPECT_EQ(faux, 0) << faux << " of " << (dernier - premier + 1)
+                           << " device columns picked a day not drawn under the pointer"
+                           << " (device column -> marker's device columns):" << details;
+        EXPECT_TRUE(Magasin().copy(zone) == Ecran().copy(zone))
+            << "after the drag the backing store differs from a whole paint";
     }
-    QTest::mouseRelease(f().windowHandle(), Qt::LeftButton, {}, graphe + QPoint(162, 136));
-    EXPECT_EQ(faux, 0) << faux << " of " << (dernier - premier + 1)
-                       << " device columns picked a day not drawn under the pointer"
-                       << " (device column -> picked column):" << details;
 }
 
 // Reads the backing store, not a fresh paint, after each move of a drag over
@@ -223,25 +281,40 @@ TEST_F(Echelle, ChartStaysSharp) {
 }
 
 // The window opens at (327, 194) when it fits on the screen's available area,
-// and is moved just enough to lie on it otherwise. The screen is 1920 x 1080
-// device pixels, so its size in points shrinks as the scale grows.
+// and is moved just enough to lie on it otherwise, in device pixels as the
+// screen shows it: the screen is 1920 x 1080 device pixels, so its size in
+// points shrinks as the scale grows.
 TEST_F(Echelle, WindowOpensOnTheScreen) {
     const QRect disponible = f().windowHandle()->screen()->availableGeometry();
-    struct Cas {
-        qreal Echelle;
-        QPoint Position;
+    ASSERT_EQ(disponible.topLeft(), QPoint(0, 0));
+    // In device pixels: the corner as Qt rounds it, the backing store's size.
+    const QRect natif(f().pos() * echelle_, Magasin().size());
+    const auto tient = [&](qreal Debut, qreal Longueur, qreal Ecran) {
+        return std::floor(Debut * echelle_ + 0.5) + std::floor(Longueur * echelle_ + 0.5) <= Ecran;
     };
-    const Cas cas[] = {
-        {1.0, {327, 194}}, {1.25, {327, 194}},
-        {1.5, {327, 194}}, {1.75, {327, 194}},  // 617 points high: the bottom at 613 still fits
-        {2.0, {327, 121}},                      // 540 points high: moved up to end at the bottom
-        {3.0, {199, 0}},  // 640 x 360 points: the top left stays on the screen
-    };
-    const auto it = std::find_if(std::begin(cas), std::end(cas),
-                                 [&](const Cas& c) { return c.Echelle == echelle_; });
-    ASSERT_NE(it, std::end(cas)) << "no expected position at scale " << echelle_;
-    EXPECT_EQ(f().pos(), it->Position)
-        << "screen of " << disponible.width() << " x " << disponible.height() << " points";
+    const QPoint voulue(327, 194);
+    for (const bool horizontal : {true, false}) {
+        const int position = horizontal ? f().x() : f().y();
+        const int cible = horizontal ? voulue.x() : voulue.y();
+        const int longueur = horizontal ? f().width() : f().height();
+        const int debutNatif = horizontal ? natif.left() : natif.top();
+        const int finNatif = horizontal ? natif.right() + 1 : natif.bottom() + 1;
+        const int ecran = horizontal ? 1920 : 1080;
+        SCOPED_TRACE(horizontal ? "across" : "down");
+        if (tient(cible, longueur, ecran)) {
+            EXPECT_EQ(position, cible);
+        } else if (longueur * echelle_ <= ecran) {
+            // Moved towards the start, to end on the screen, by a point more
+            // than it takes at most: the screen's size in points is rounded.
+            EXPECT_LT(position, cible);
+            EXPECT_GE(debutNatif, 0);
+            EXPECT_LE(finNatif, ecran) << "the window ends past the screen";
+            EXPECT_FALSE(tient(position + 2, longueur, ecran)) << "moved further than needed";
+        } else {
+            // Larger than the screen: its start stays on it.
+            EXPECT_EQ(position, 0);
+        }
+    }
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Runs with QT_SCALE_FACTOR=2: every logical pixel is a 2 x 2 block of device
+// Runs with QT_SCREEN_SCALE_FACTORS=2: every logical pixel is a 2 x 2 block of device
 // pixels, as on a high-resolution screen.
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ namespace {
 class HauteResolution : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCALE_FACTOR=2";
+        ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "run with QT_SCREEN_SCALE_FACTORS=2";
     }
 };
 

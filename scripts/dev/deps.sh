@@ -29,9 +29,16 @@ but=${1:-}
 case "${VERSION_CODENAME:-}" in
   bookworm)
     LLVM=14
+    # Debian 12 has no vncdotool, and its Qt no fractional scaling on
+    # Wayland: the test of Wayland's fractional scales skips there.
+    WAYLAND_FRACTIONNAIRE=()
     ;;
   trixie)
     LLVM=19
+    # The test of Wayland's fractional scales: sway headless, wayvnc for
+    # its seat's pointer and keyboard, vncdotool to drive them, grim to
+    # read the screen.
+    WAYLAND_FRACTIONNAIRE=(sway wayvnc vncdotool grim)
     ;;
   *)
     echo "deps.sh: Debian ${VERSION_CODENAME:-of unknown name} is not known here;" \
@@ -69,6 +76,7 @@ POUR_CHECK=(
   qt6-wayland weston
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca
   debootstrap
+  "${WAYLAND_FRACTIONNAIRE[@]}"
 )
 if [[ "$LLVM" == "$ANALYSE_LLVM" ]]; then
   POUR_CHECK+=("clang-format-$ANALYSE_LLVM" "clang-tidy-$ANALYSE_LLVM" clazy)

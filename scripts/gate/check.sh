@@ -9,8 +9,9 @@
 #   6. desktops as users run them: a DejaVu-only font set, dark palettes and
 #      scaled screens (headless window tests), no display at all, the session's
 #      signals on X, the chart swept pixel by pixel on a scaled X server, the
-#      window moved between screens of different scales on X, and Wayland
-#      under weston's headless compositor.
+#      window moved between screens of different scales on X, Wayland
+#      under weston's headless compositor, and picks on the chart under sway
+#      at fractional scales (Debian 13 only).
 #   7. the program read over AT-SPI with pyatspi while the keyboard alone
 #      does the job (scripts/system/test-accessibilite.sh);
 #   8. the Orca screen reader's speech for a calculation, a slider step and
@@ -155,13 +156,14 @@ etape "sanitizers: start and close on X (build-asan)" x11_sanitizers
 etape "fuzzing, ${FUZZ_SECONDS} s a target (build-fuzz)" fuzzers
 etape "start and close on X ($BUILD)" systeme x11
 etape "package: validators, unpacked and started on X" scripts/gate/check-package.sh "$BUILD"
-etape "desktops: DejaVu only, dark palettes, scales 1 to 3 (headless)" bureaux
+etape "desktops: DejaVu only, dark palettes, scales 1 to 3 by 0.05 and the thirds (headless)" bureaux
 etape "GTK's dark Adwaita on X: contrast of every text" systeme palette-gtk
 etape "no display: one line, exit status 1" systeme sans-affichage
 etape "signals: SIGTERM, SIGINT, SIGHUP close the window on X" systeme signaux
-etape "scaled X server: one marker, under the pointer, after a drag and keys" systeme echelle-x11
+etape "scaled X server (QT_SCREEN_SCALE_FACTORS, Xft.dpi): one marker, under the pointer, after a drag and keys" systeme echelle-x11
 etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" systeme ecrans-x11
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
+etape "Wayland's fractional scales: sway headless, picks through wayvnc (Debian 13; skips elsewhere)" systeme wayland-echelle
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
 etape "accessibility: what Orca says ($BUILD)" systeme orca
 analyse() {

@@ -93,6 +93,20 @@ def texte(objet):
     return t.getText(0, t.characterCount)
 
 
+def champ_date(secondes=20.0):
+    """The running program's date field, once it is on the bus; None if it
+    is not within secondes."""
+    fin = time.monotonic() + secondes
+    while time.monotonic() < fin:
+        app = application()
+        if app is not None:
+            for objet in tous(app):
+                if objet.getRole() == pyatspi.ROLE_TEXT and objet.name == "Date":
+                    return objet
+        time.sleep(0.1)
+    return None
+
+
 def focalise(fenetre):
     for o in tous(fenetre):
         if o.getState().contains(pyatspi.STATE_FOCUSED):

@@ -1,26 +1,11 @@
 #!/usr/bin/python3
 """Reads the running program's date field over AT-SPI, as a screen reader
 does: prints its text once the field is found, then again for each line read
-on standard input, until that ends. Used by scripts/test-echelle-x11.sh."""
+on standard input, until that ends. Used by scripts/system/test-echelle-x11.sh."""
 
 import sys
-import time
 
-import pyatspi
-
-from accessibilite import application, texte, tous
-
-
-def champ_date(secondes=20.0):
-    fin = time.monotonic() + secondes
-    while time.monotonic() < fin:
-        app = application()
-        if app is not None:
-            for objet in tous(app):
-                if objet.getRole() == pyatspi.ROLE_TEXT and objet.name == "Date":
-                    return objet
-        time.sleep(0.1)
-    return None
+from accessibilite import champ_date, texte
 
 
 def main():

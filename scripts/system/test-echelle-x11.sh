@@ -1,21 +1,24 @@
 #!/usr/bin/env bash
-# The chart on a scaled screen of a real X server: Xvfb at 1920 x 1080, the
-# program at QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75, 2 and 3 (or those given). At each
-# scale the window must lie wholly on the screen, at (327, 194) points when it
-# fits there. Then, after a calculation at 48.85° on 21/06/2024, xdotool drags
-# over the chart from mid-April, one device pixel at a time, and then presses
-# → and ← on the chart. After each step the screen is read back (ImageMagick's
-# import, the noon row of the chart) and the date field over AT-SPI
-# (scripts/system/lit-date.py, as a screen reader reads it): the screen must show
-# exactly one red marker, on the device columns that the screen gives the day
-# in the date field, and during the drag under the pointer's device column.
-#
-# The screen gives point p of the window the device pixels from p × scale,
-# rounded half up, to the next point's: Qt's backing store paints and flushes
-# every region on that grid. Each chart column thus owns its device columns,
-# and a device column picks the day whose column owns it.
+# The chart on a scaled screen of a real X server, with the scale set as
+# desktops set it: Xvfb at 1920 x 1080, the program under
+# QT_SCREEN_SCALE_FACTORS as KDE sets it (the screen by name: "screen=1.35;")
+# at 1, 1.3, 1.35, 1.5, 1.75, 2, 2.5 and 3, and under Xft.dpi as GNOME and
+# KDE set it (120, 144, 168: 1.25, 1.5, 1.75) where the Qt in use takes a
+# scale from it; otherwise one line says that it does not and those are left
+# out. At each scale the window must lie wholly on the screen, at (327, 194)
+# points when it fits there. Then, after a calculation at 48.85° on 21/06/2024,
+# xdotool drags over the chart from mid-April, one device pixel at a time,
+# and then presses → and ← on the chart. After each step the screen is read
+# back (ImageMagick's import, the noon row of the chart) and the date field
+# over AT-SPI (scripts/system/lit-date.py, as a screen reader reads it): the
+# screen must show exactly one red marker, of the day in the date field, and
+# during the drag under the pointer's device column; a key moves it to the
+# next day's device columns, right after the old ones or right before them.
+# The day of a marker is the point its middle device column lies in, so the
+# check holds whatever grid the screen is painted on.
 #
 #   scripts/system/test-echelle-x11.sh [PROGRAM [SCALE...]]   (default: build/solmarin)
+#   a SCALE is a factor (QT_SCREEN_SCALE_FACTORS) or dpi:N (Xft.dpi N)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -24,9 +27,9 @@ if [[ "${1:-}" != --dans-la-session ]]; then
   PROGRAMME=${1:-build/solmarin}
   shift || true
   ECHELLES=("$@")
-  ((${#ECHELLES[@]})) || ECHELLES=(1 1.25 1.5 1.75 2 3)
+  ((${#ECHELLES[@]})) || ECHELLES=(1 1.3 1.35 1.5 1.75 2 2.5 3 dpi:120 dpi:144 dpi:168)
   [[ -x "$PROGRAMME" ]] || { echo "test-echelle-x11: $PROGRAMME is missing; build it first" >&2; exit 2; }
-  for outil in xdotool import dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
+  for outil in xdotool import xrandr xrdb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
     command -v "$outil" >/dev/null || { echo "test-echelle-x11: $outil is not installed" >&2; exit 2; }
   done
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
@@ -75,28 +78,15 @@ GAUCHES=5            # ← presses
 ATTENTE_ECRAN=2000   # ms for the screen to show a step's outcome; after
 ATTENTE_COURTE=200   # three misses at a scale, this
 
-# en_pixels POINTS SCALE: the device coordinate of a coordinate in points.
-en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s }'; }
-
-# The grid of the screen at scale $s: bord[p] is the first device pixel of point
-# p, and point[x] the point that owns device pixel x.
-grille() {
-  mapfile -t bord < <(awk -v s="$1" 'BEGIN { for (p = 0; p <= 700; p++) print int(p * s + 0.5) }')
-  mapfile -t point < <(awk -v s="$1" 'BEGIN {
-    p = 0
-    for (x = 0; x < 2000; x++) { while (int((p + 1) * s + 0.5) <= x) p++; print p } }')
-}
-
-# The device columns of day J's marker, as "first-last".
-marque() {
-  local p=$((GRAPHE_X + GAUCHE_TRACE + $1))
-  echo "${bord[p]}-$((bord[p + 1] - 1))"
-}
+# en_pixels POINTS SCALE: a device pixel inside point POINTS.
+en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", (p + 0.5) * s }'; }
 
 # The runs of pure red device columns on the noon row of the chart, as
 # "first-last first-last ...", in window device pixels.
 rouges() {
-  local x0=${bord[GRAPHE_X]} largeur=$((bord[GRAPHE_X + 385] - bord[GRAPHE_X]))
+  local x0 largeur
+  x0=$(en_pixels "$GRAPHE_X" "$s")
+  largeur=$(($(en_pixels $((GRAPHE_X + 385)) "$s") - x0))
   import -window "$id" -crop "${largeur}x1+$x0+$ligne" +repage -depth 8 txt:- 2>/dev/null |
     awk -F'[:, ]+' -v x0="$x0" '
       NR > 1 { x = $1 + x0; r = ($0 ~ /#FF0000/) }
@@ -105,14 +95,24 @@ rouges() {
       END { if (dedans) printf "%s%d-%d", sep, debut, x; print "" }'
 }
 
-# attend_rouges RUNS: reads the row until it shows RUNS, for $attente ms at
+# jour_du_bloc FIRST-LAST: the day whose chart column holds the run's middle.
+jour_du_bloc() {
+  awk -v b="$1" -v s="$s" -v g=$((GRAPHE_X + GAUCHE_TRACE)) 'BEGIN {
+    split(b, c, "-"); printf "%d", int((c[1] + c[2] + 1) / 2 / s) - g }'
+}
+
+# attend_jour DAY [X]: reads the row until it shows one red run, of DAY (any
+# day if DAY is empty; holding device column X if given), for $attente ms at
 # most; vu holds the last reading. A broken scale fails quickly after three
 # misses.
-attend_rouges() {
+attend_jour() {
   local debut=$EPOCHREALTIME
   while :; do
     vu=$(rouges)
-    [[ "$vu" == "$1" ]] && return 0
+    if [[ -n "$vu" && "$vu" != *" "* ]] && { [[ -z "$1" ]] || [[ "$(jour_du_bloc "$vu")" == "$1" ]]; } &&
+      { [[ -z "${2:-}" ]] || ((${2:-0} >= ${vu%-*} && ${2:-0} <= ${vu#*-})); }; then
+      return 0
+    fi
     if (((${EPOCHREALTIME/./} - ${debut/./}) / 1000 > attente)); then
       manques=$((manques + 1))
       ((manques < 3)) || attente=$ATTENTE_COURTE
@@ -120,16 +120,6 @@ attend_rouges() {
     fi
     sleep 0.02
   done
-}
-
-# sous_pointeur X MARK: whether the red run that holds device column X is
-# exactly MARK.
-sous_pointeur() {
-  local x=$1 attendu=$2 bloc
-  for bloc in $vu; do
-    ((x >= ${bloc%-*} && x <= ${bloc#*-})) && [[ "$bloc" == "$attendu" ]] && return 0
-  done
-  return 1
 }
 
 # date_lue: reads the date field into lu (empty if the reader is silent).
@@ -153,46 +143,73 @@ nombre() {
   echo "${#runs[@]}"
 }
 
-echec=0
-for s in "${ECHELLES[@]}"; do
-  journal="$tmp/$s.log"
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$s "$PROGRAMME" >"$journal" 2>&1 &
+# The screen's name, by which KDE lists its factor.
+sortie=$(xrandr | awk '/ connected/ { print $1; exit }')
+# lance ECHELLE: starts the program at that scale, as a desktop sets it.
+lance() {
+  local e=$1
+  if [[ "$e" == dpi:* ]]; then
+    echo "Xft.dpi: ${e#dpi:}" | xrdb -merge
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$PROGRAMME" >"$journal" 2>&1 &
+  else
+    xrdb -remove 2>/dev/null || true
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb QT_SCREEN_SCALE_FACTORS="$sortie=$e;" \
+      "$PROGRAMME" >"$journal" 2>&1 &
+  fi
   prog_pid=$!
+}
+
+echec=0
+for e in "${ECHELLES[@]}"; do
+  journal="$tmp/$e.log"
+  lance "$e"
   if ! id=$(attend_fenetre "$prog_pid" "$journal"); then
-    echo "FAIL echelle $s: no window" >&2
+    echo "FAIL echelle $e: no window" >&2
     echec=1
     continue
   fi
-  # The date field's reader, for this program.
-  coproc DATE_LUE { /usr/bin/python3 scripts/system/lit-date.py 2>"$tmp/lecteur.log"; }
-  lecteur_pid=$DATE_LUE_PID
-  if ! IFS= read -r -t 30 lu <&"${DATE_LUE[0]}"; then
-    echo "FAIL echelle $s: the date field cannot be read over AT-SPI" >&2
-    cat "$tmp/lecteur.log" >&2
-    exit 1
-  fi
-  grille "$s"
-  faute=0
-  attente=$ATTENTE_ECRAN
-  manques=0
-  ligne=${bord[GRAPHE_Y + LIGNE_MIDI]}
-  # The window is painted once the chart's noon row shows its plot area.
-  for ((i = 0; i < 100; i++)); do
-    [[ "$(import -window "$id" -crop "1x1+$((bord[GRAPHE_X + 200]))+$ligne" -depth 8 txt:- 2>/dev/null)" == *"#FFFF00"* ]] && break
-    sleep 0.05
-  done
   infos=$(xwininfo -id "$id")
   wx=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$infos")
   wy=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$infos")
   ww=$(awk '/Width:/ { print $NF }' <<<"$infos")
   wh=$(awk '/Height:/ { print $NF }' <<<"$infos")
+  # The scale the window took: Xft.dpi N asks for N / 96, which a Qt that
+  # takes only fonts from it does not give.
+  s=${e#dpi:}
+  if [[ "$e" == dpi:* ]]; then
+    s=$(awk -v d="$s" 'BEGIN { print d / 96 }')
+    if ((ww == 441)); then
+      echo "skip echelle $e: this Qt takes no scale from Xft.dpi (the window stays $ww x $wh)"
+      kill -TERM "$prog_pid" 2>/dev/null || true
+      attend_fin "$prog_pid" 2 || true
+      prog_pid=
+      continue
+    fi
+  fi
+  # The date field's reader, for this program.
+  coproc DATE_LUE { /usr/bin/python3 scripts/system/lit-date.py 2>"$tmp/lecteur.log"; }
+  lecteur_pid=$DATE_LUE_PID
+  if ! IFS= read -r -t 30 lu <&"${DATE_LUE[0]}"; then
+    echo "FAIL echelle $e: the date field cannot be read over AT-SPI" >&2
+    cat "$tmp/lecteur.log" >&2
+    exit 1
+  fi
+  faute=0
+  attente=$ATTENTE_ECRAN
+  manques=0
+  ligne=$(en_pixels $((GRAPHE_Y + LIGNE_MIDI)) "$s")
+  # The window is painted once the chart's noon row shows its plot area.
+  for ((i = 0; i < 100; i++)); do
+    [[ "$(import -window "$id" -crop "1x1+$(en_pixels $((GRAPHE_X + 200)) "$s")+$ligne" -depth 8 txt:- 2>/dev/null)" == *"#FFFF00"* ]] && break
+    sleep 0.05
+  done
   place="window at ($wx, $wy), $ww x $wh device pixels"
   if ((wx < 0 || wy < 0 || wx + ww > 1920 || wy + wh > 1080)) && ((ww <= 1920 && wh <= 1080)); then
-    echo "FAIL echelle $s: $place, not wholly on the screen" >&2
+    echo "FAIL echelle $e: $place, not wholly on the screen" >&2
     faute=1
   elif (($(awk -v s="$s" 'BEGIN { print ((327 + 441) * s <= 1920 && (194 + 419) * s <= 1080) }'))) &&
     (($(awk -v x="$wx" -v y="$wy" -v s="$s" 'BEGIN { print (x - 327 * s > 1 || 327 * s - x > 1 || y - 194 * s > 1 || 194 * s - y > 1) }'))); then
-    echo "FAIL echelle $s: $place, not at (327, 194) points" >&2
+    echo "FAIL echelle $e: $place, not at (327, 194) points" >&2
     faute=1
   fi
 
@@ -204,64 +221,73 @@ for s in "${ECHELLES[@]}"; do
   xdotool key ctrl+a
   xdotool type --delay 20 21/06/2024
   xdotool mousemove "$((wx + $(en_pixels 80 "$s")))" "$((wy + $(en_pixels 103 "$s")))" click 1
-  juin=$(marque "$JOUR_JUIN")
-  if ! attend_rouges "$juin"; then
-    echo "FAIL echelle $s: after Calculer the noon row shows red at ${vu:-none}, not the marker of 21 June at $juin" >&2
+  if ! attend_jour "$JOUR_JUIN"; then
+    echo "FAIL echelle $e: after Calculer the noon row shows red at ${vu:-none}, not one marker of 21 June" >&2
     faute=1
   fi
+  juin=$vu
 
   # The drag: pressed a few days earlier, then from 15 April on one device
   # column at a time.
-  premier=${bord[GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL]}
-  xdotool mousemove "$((wx + bord[GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL - 5]))" "$((wy + ligne))" mousedown 1
+  premier=$(en_pixels $((GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL)) "$s")
+  xdotool mousemove "$((wx + $(en_pixels $((GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL - 5)) "$s")))" "$((wy + ligne))" mousedown 1
   faux=0
-  ecarts=0
   details=
   for ((x = premier; x < premier + COLONNES_GLISSEES; x++)); do
     xdotool mousemove "$((wx + x))" "$((wy + ligne))"
-    jour=$((point[x] - GRAPHE_X - GAUCHE_TRACE))
-    attendu=$(marque "$jour")
-    attend_rouges "$attendu" || ecarts=$((ecarts + 1))
-    # The day picked is the one in the date field; its marker must be the
-    # red run under the pointer.
-    date_lue
-    if ! sous_pointeur "$x" "$(marque "$(jour_de "$lu")")"; then
-      faux=$((faux + 1))
-      details+=" $x(${lu:-no date}, red ${vu:-none})"
-    fi
+    # One red run, under the pointer, and the day picked, the one in the
+    # date field, is its day: the screen and the field are read until they
+    # agree, or the time runs out.
+    debut=$EPOCHREALTIME
+    while :; do
+      attend_jour "" "$x" && date_lue && [[ "$(jour_du_bloc "$vu")" == "$(jour_de "$lu")" ]] && break
+      if (((${EPOCHREALTIME/./} - ${debut/./}) / 1000 > attente)); then
+        faux=$((faux + 1))
+        details+=" $x(${lu:-no date}, red ${vu:-none})"
+        break
+      fi
+    done
   done
   xdotool mouseup 1
-  attend_rouges "$attendu" || true
   apres_glisse=$vu
-  if ((faux || ecarts)) || [[ "$apres_glisse" != "$attendu" ]]; then
-    echo "FAIL echelle $s: dragged over $COLONNES_GLISSEES device columns, $faux pick a day (date field) whose marker is not drawn under the pointer, $ecarts do not show the marker of the day under the pointer alone:$details" >&2
-    echo "     after the drag $(nombre "$apres_glisse") red marks on the noon row at $apres_glisse; want one, at $attendu (21 June at $juin)" >&2
+  if ((faux)); then
+    echo "FAIL echelle $e: dragged over $COLONNES_GLISSEES device columns, $faux do not show one marker, of the day in the date field, under the pointer:$details" >&2
+    echo "     after the drag $(nombre "$apres_glisse") red marks on the noon row at $apres_glisse (21 June was at $juin)" >&2
     faute=1
   fi
 
   # The keys: the press gave the chart the focus; each → or ← moves the
-  # marker from the day in the date field to the next or the previous day.
+  # marker from the day in the date field to the next or the previous day,
+  # on the device columns right after or right before its own.
   date_lue
   jour=$(jour_de "$lu")
+  avant=$vu
   touches_fausses=
   for touche in $(printf 'Right %.0s' $(seq "$DROITES")) $(printf 'Left %.0s' $(seq "$GAUCHES")); do
     xdotool key "$touche"
     if [[ "$touche" == Right ]]; then jour=$((jour + 1)); else jour=$((jour - 1)); fi
-    attendu=$(marque "$jour")
-    attend_rouges "$attendu" || touches_fausses+=" $touche->day $jour(red ${vu:-none})"
+    if attend_jour "$jour"; then
+      if [[ "$touche" == Right ]] && ((${vu%-*} != ${avant#*-} + 1)) ||
+        [[ "$touche" == Left ]] && ((${vu#*-} != ${avant%-*} - 1)); then
+        touches_fausses+=" $touche->day $jour(red $vu after $avant)"
+      fi
+    else
+      touches_fausses+=" $touche->day $jour(red ${vu:-none})"
+    fi
+    avant=$vu
     date_lue
     [[ "$(jour_de "$lu")" == "$jour" ]] || touches_fausses+=" $touche->day $jour(${lu:-no date})"
   done
   apres_touches=$vu
   if [[ -n "$touches_fausses" ]]; then
-    echo "FAIL echelle $s: after keys the screen or the date field is not that of the chosen day:$touches_fausses" >&2
-    echo "     after $DROITES → and $GAUCHES ← $(nombre "$apres_touches") red marks at $apres_touches; want one, at $attendu" >&2
+    echo "FAIL echelle $e: after keys the screen or the date field is not that of the chosen day:$touches_fausses" >&2
+    echo "     after $DROITES → and $GAUCHES ← $(nombre "$apres_touches") red marks at $apres_touches" >&2
     faute=1
   fi
   if ((faute)); then
     echec=1
   else
-    echo "ok   echelle $s: $place; one marker, of the day in the date field, under the pointer at all $COLONNES_GLISSEES device columns of the drag and after $((DROITES + GAUCHES)) keys"
+    echo "ok   echelle $e: $place; one marker, of the day in the date field, under the pointer at all $COLONNES_GLISSEES device columns of the drag and after $((DROITES + GAUCHES)) keys"
   fi
   kill "$lecteur_pid" 2>/dev/null || true
   wait "$lecteur_pid" 2>/dev/null || true

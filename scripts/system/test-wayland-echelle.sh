@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# The chart at the fractional scales of Wayland desktops: sway, headless, its
+# output 1920 x 1080 at 1.25, 1.5, 1.75 and 2 (or those given), followed by
+# Qt's fractional scaling; wayvnc gives the seat a pointer and a keyboard in
+# device pixels, which scripts/system/wayland-echelle.py drives (vncdotool),
+# reading the screen with grim and the date field over AT-SPI. After each
+# pick on each device column of twelve days, the screen must show exactly one
+# red marker, of the day in the date field, under the pointer.
+#
+# It needs sway, wayvnc, grim, vncdotool and a Qt of 6.5 or later with its
+# Wayland plugin (Debian 13); elsewhere, Debian 12 say, it skips (status 77)
+# with one line saying what is missing. It runs as root in a chroot too.
+#
+#   scripts/system/test-wayland-echelle.sh [PROGRAM [SCALE...]]   (default: build/solmarin)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+SAUTE=77
+if [[ "${1:-}" != --dans-la-session ]]; then
+  PROGRAMME=${1:-build/solmarin}
+  shift || true
+  ECHELLES=("$@")
+  ((${#ECHELLES[@]})) || ECHELLES=(1.25 1.5 1.75 2)
+  [[ -x "$PROGRAMME" ]] || { echo "test-wayland-echelle: $PROGRAMME is missing; build it first" >&2; exit 2; }
+  for outil in sway swaymsg wayvnc grim dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher python3; do
+    command -v "$outil" >/dev/null || { echo "skip test-wayland-echelle: $outil is not installed"; exit $SAUTE; }
+  done
+  /usr/bin/python3 -c 'import pyatspi, vncdotool' 2>/dev/null ||
+    { echo "skip test-wayland-echelle: python3-pyatspi or vncdotool is not installed"; exit $SAUTE; }
+  # Qt follows a compositor's fractional scale from 6.5 on.
+  coeur=$(ldd "$PROGRAMME" | awk '/libQt6Core\.so/ { print $3; exit }')
+  version=$(readlink -f "$coeur" | sed -n 's/.*libQt6Core\.so\.\([0-9]*\.[0-9]*\).*/\1/p')
+  if [[ -z "$version" ]] || ! awk -v v="$version" 'BEGIN { split(v, p, "."); exit !(p[1] > 6 || (p[1] == 6 && p[2] >= 5)) }'; then
+    echo "skip test-wayland-echelle: Qt ${version:-of unknown version} has no fractional scaling on Wayland (6.5 or later)"
+    exit $SAUTE
+  fi
+  compgen -G "$(dirname "$coeur")/qt6/plugins/platforms/libqwayland*.so" >/dev/null ||
+    { echo "skip test-wayland-echelle: Qt's Wayland plugin (qt6-wayland) is not installed"; exit $SAUTE; }
+
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+  mkdir -m 700 "$tmp/home"
+  HOME="$tmp/home" TMPDIR="$tmp" dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "${ECHELLES[@]}" \
+    2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' >&2)
+  exit
+fi
+
+# Inside the session bus: --dans-la-session PROGRAM SCALE...
+PROGRAMME=$2
+ECHELLES=("${@:3}")
+tmp=$(mktemp -d)
+sway_pid=
+vnc_pid=
+prog_pid=
+# shellcheck disable=SC2317 # called by the trap
+arrete() {
+  local pid
+  for pid in "$prog_pid" "$vnc_pid" "$sway_pid"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  prog_pid=
+  vnc_pid=
+  sway_pid=
+}
+trap 'arrete; rm -rf "$tmp"' EXIT
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
+bus_accessible || { echo "test-wayland-echelle: the accessibility bus does not start" >&2; exit 1; }
+
+# port_libre: a TCP port of 127.0.0.1 that nothing listens on.
+port_libre() {
+  local port
+  for ((port = 5990 + RANDOM % 200; ; port++)); do
+    (: <"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
+  done
+}
+
+echec=0
+for s in "${ECHELLES[@]}"; do
+  unset WAYLAND_DISPLAY SWAYSOCK
+  export XDG_RUNTIME_DIR="$tmp/run-$s"
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+  printf 'xwayland disable\noutput * resolution 1920x1080 scale %s\n' "$s" >"$tmp/sway-$s.conf"
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$tmp/sway-$s.conf" >"$tmp/sway-$s.log" 2>&1 &
+  sway_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" >/dev/null && compgen -G "$XDG_RUNTIME_DIR/wayland-*.lock" >/dev/null && break
+    kill -0 "$sway_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n1) || true
+  WAYLAND_DISPLAY=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-*.lock" | head -n1)" .lock) || true
+  if [[ -z "$SWAYSOCK" || -z "$WAYLAND_DISPLAY" ]]; then
+    echo "FAIL wayland $s: sway did not start" >&2
+    grep -v "^[0-9:.]* \[DEBUG\]" "$tmp/sway-$s.log" | tail -n 20 >&2
+    echec=1
+    arrete
+    continue
+  fi
+  export SWAYSOCK WAYLAND_DISPLAY
+  port=$(port_libre)
+  wayvnc 127.0.0.1 "$port" >"$tmp/wayvnc-$s.log" 2>&1 &
+  vnc_pid=$!
+  for ((i = 0; i < 100; i++)); do
+    (: <"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.1
+  done
+  env -u DISPLAY QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
+    "$PROGRAMME" >"$tmp/programme-$s.log" 2>&1 &
+  prog_pid=$!
+  if ! PYTHONPATH=scripts/system /usr/bin/python3 scripts/system/wayland-echelle.py "$s" "$port"; then
+    echec=1
+    grep -v -e '^$' "$tmp/programme-$s.log" | head -n 5 >&2 || true
+  fi
+  arrete
+done
+exit $echec

@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""Picks days on the chart of the running program under sway at one output
+scale, as a user does through wayvnc, and reads back the screen (grim) and
+the date field (AT-SPI, as a screen reader reads it). Used by
+scripts/system/test-wayland-echelle.sh, inside the session it starts.
+
+  wayland-echelle.py SCALE VNC_PORT
+
+Types 48.85 and 21/06/2024, presses Return, then on each device column of
+days 96 to 107 of 2024 (to the first column of day 108): presses, moves one
+device pixel down and releases; then again with the window one point to the
+right, so that its corner falls on another fraction of a device pixel. After
+each pick the screen must show exactly one red marker on the chart's noon
+row, under the pointer, of the day in the date field. Prints one line per
+sweep; exit status 1 if any pick is wrong.
+"""
+import json
+import math
+import os
+import subprocess
+import sys
+import time
+
+from vncdotool import api
+
+from accessibilite import champ_date, texte
+
+# Where things lie in the window, in points.
+LATITUDE = (150, 28)
+DATE = (150, 60)
+GRAPHE = (41, 144)
+GAUCHE_TRACE = 20
+LIGNE_MIDI = 136
+PREMIER_JOUR, DERNIER_JOUR = 96, 107
+ATTENTE = 3.0  # seconds for the screen and the field to show a step's outcome
+PAUSE = 0.05  # between press, move and release, or they arrive as one event
+
+
+def fenetre():
+    """The window's surface corner on the layout, in points, and its
+    container's."""
+    arbre = json.loads(subprocess.run(["swaymsg", "-t", "get_tree"], check=True,
+                                      capture_output=True, text=True).stdout)
+    pile = [arbre]
+    while pile:
+        n = pile.pop()
+        if n.get("name") == "Solmarin" and n.get("pid"):
+            return ((n["rect"]["x"] + n["window_rect"]["x"], n["rect"]["y"] + n["window_rect"]["y"]),
+                    (n["rect"]["x"], n["rect"]["y"]))
+        pile.extend(n.get("nodes", []) + n.get("floating_nodes", []))
+    return None
+
+
+def ecran():
+    """The output as (width, height, RGB bytes); the last one is kept in
+    $TMPDIR/ecran.ppm, to look at after a failure."""
+    ppm = subprocess.run(["grim", "-t", "ppm", "-"], check=True, capture_output=True).stdout
+    with open(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.ppm"), "wb") as f:
+        f.write(ppm)
+    champs, i = [], 0
+    while len(champs) < 4:
+        while ppm[i:i + 1].isspace():
+            i += 1
+        debut = i
+        while not ppm[i:i + 1].isspace():
+            i += 1
+        champs.append(ppm[debut:i])
+    return int(champs[1]), int(champs[2]), ppm[i + 1:]
+
+
+def rouges(image, ligne, x0, x1):
+    """The runs of device columns of row ligne, x0 to x1, that show the red
+    marker: pure red, or mostly red where the compositor scales the window's
+    buffer (wlroots gives a surface whose corner falls on half a device pixel
+    one device pixel fewer than its buffer's, and blends)."""
+    largeur, _, pixels = image
+    runs = []
+    for x in range(x0, x1 + 1):
+        j = 3 * (ligne * largeur + x)
+        r, v, b = pixels[j:j + 3]
+        if r >= 192 and v < 128 and b < 64:
+            if runs and runs[-1][1] == x - 1:
+                runs[-1][1] = x
+            else:
+                runs.append([x, x])
+    return runs
+
+
+def jour_de(date):
+    """Day of 2024 counted from 1 January, from "dd/mm/2024"."""
+    try:
+        j, m, a = (int(t) for t in date.split("/"))
+        return time.strptime(f"{a}-{m}-{j}", "%Y-%m-%d").tm_yday - 1
+    except ValueError:
+        return None
+
+
+def main():
+    s = float(sys.argv[1])
+    port = int(sys.argv[2])
+    champ = champ_date()
+    if champ is None:
+        print(f"FAIL wayland {s}: no date field on the accessibility bus", file=sys.stderr)
+        return 1
+    position = None
+    fin = time.monotonic() + 20
+    while position is None and time.monotonic() < fin:
+        position = fenetre()
+        time.sleep(0.1)
+    if position is None:
+        print(f"FAIL wayland {s}: no window in sway's tree", file=sys.stderr)
+        return 1
+
+    def pixel(point):  # a device pixel of the window inside that point
+        return math.floor((point + 0.5) * s)
+
+    vnc = api.connect(f"127.0.0.1::{port}")
+    statut = 0
+    try:
+        # Where sway centres the window, then one point to the right: the
+        # surface's corner falls on two fractions of a device pixel.
+        for decalage in (0, 1):
+            if decalage:
+                conteneur = position[1]
+                subprocess.run(["swaymsg", "[title=^Solmarin$]", "move", "position",
+                                str(conteneur[0] + decalage), str(conteneur[1])],
+                               check=True, capture_output=True)
+                attendu = position[0][0] + decalage
+                fin = time.monotonic() + 5
+                while position[0][0] != attendu and time.monotonic() < fin:
+                    time.sleep(0.05)
+                    position = fenetre()
+            # wlroots puts the surface on whole device pixels, its corner rounded.
+            coin = position[0]
+            ox, oy = math.floor(coin[0] * s + 0.5), math.floor(coin[1] * s + 0.5)
+            ligne = oy + pixel(GRAPHE[1] + LIGNE_MIDI)
+            # The screen is read a few points above the pointer, clear of the
+            # cursor that the compositor draws into the picture.
+            lue = oy + pixel(GRAPHE[1] + LIGNE_MIDI - 4)
+            gauche, droite = ox + pixel(GRAPHE[0]), ox + pixel(GRAPHE[0] + 384)
+
+            def lit(x, jour_voulu=None):
+                """Reads until one red run holds x and is of the date field's
+                day (or, without x, of jour_voulu)."""
+                fin = time.monotonic() + ATTENTE
+                while True:
+                    runs = rouges(ecran(), lue, gauche, droite)
+                    date = texte(champ)
+                    jour = jour_de(date)
+                    bon = len(runs) == 1
+                    if bon:
+                        jour_vu = int(((runs[0][0] + runs[0][1] + 1) / 2 - ox) // s) - \
+                            GRAPHE[0] - GAUCHE_TRACE
+                        bon = jour_vu == jour and (
+                            runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
+                    if bon or time.monotonic() > fin:
+                        return bon, runs, date
+                    time.sleep(0.02)
+
+            if not decalage:
+                # The window is painted once the chart's plot area shows.
+                fin = time.monotonic() + 20
+                while time.monotonic() < fin:
+                    largeur, _, pixels = ecran()
+                    j = 3 * (lue * largeur + ox + pixel(GRAPHE[0] + 200))
+                    if pixels[j:j + 3] == b"\xff\xff\x00":
+                        break
+                    time.sleep(0.1)
+                # The seat's keyboard is new to the program, which may lose
+                # the first keys while it takes the keymap: typed again
+                # until the field reads what was typed.
+                for _ in range(3):
+                    for (x, y), texte_tape in ((LATITUDE, "48.85"), (DATE, "21/06/2024")):
+                        vnc.mouseMove(ox + pixel(x), oy + pixel(y))
+                        vnc.mousePress(1)
+                        vnc.keyPress("ctrl-a")
+                        for c in texte_tape:
+                            vnc.keyPress(c)
+                    fin = time.monotonic() + ATTENTE
+                    while texte(champ) != "21/06/2024" and time.monotonic() < fin:
+                        time.sleep(0.05)
+                    if texte(champ) == "21/06/2024":
+                        break
+                vnc.keyPress("enter")
+                bon, runs, date = lit(None, 172)
+                if not bon:
+                    print(f"FAIL wayland {s}: after Return the date field reads {date!r}"
+                          f" and the noon row shows red at {runs}", file=sys.stderr)
+                    return 1
+            premier = ox + math.floor((GRAPHE[0] + GAUCHE_TRACE + PREMIER_JOUR) * s + 0.5)
+            dernier = ox + math.floor((GRAPHE[0] + GAUCHE_TRACE + DERNIER_JOUR + 1) * s + 0.5)
+            faux = []
+            for x in range(premier, dernier + 1):
+                vnc.mouseMove(x, ligne)
+                vnc.mouseDown(1)
+                vnc.pause(PAUSE)
+                vnc.mouseMove(x, ligne + 1)
+                vnc.pause(PAUSE)
+                vnc.mouseUp(1)
+                bon, runs, date = lit(x)
+                if not bon:
+                    faux.append(f"{x}({date}, red {runs})")
+            n = dernier - premier + 1
+            ou = f"surface's corner at {coin} points, ({ox}, {oy}) device pixels"
+            if faux:
+                print(f"FAIL wayland {s}: {ou}: {len(faux)} of {n} device columns do not show"
+                      f" one marker, of the day in the date field, under the pointer:"
+                      f" {' '.join(faux)}", file=sys.stderr)
+                statut = 1
+            else:
+                print(f"ok   wayland {s}: {ou}: one marker, of the day in the date field,"
+                      f" under the pointer at all {n} device columns")
+    finally:
+        vnc.disconnect()
+    return statut
+
+
+if __name__ == "__main__":
+    try:
+        statut = main()
+    finally:
+        api.shutdown()
+    sys.exit(statut)
