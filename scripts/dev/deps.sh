@@ -172,8 +172,9 @@ choisit() {
       else
         CHOIX+=("no clang with libFuzzer offered: the fuzzers will fail")
       fi
-      if installable "clang-format-$ANALYSE_LLVM" "clang-tidy-$ANALYSE_LLVM"; then
-        liste+=("clang-format-$ANALYSE_LLVM" "clang-tidy-$ANALYSE_LLVM")
+      # clang itself configures the fuzz targets' tree that clang-tidy reads.
+      if installable "clang-$ANALYSE_LLVM" "clang-format-$ANALYSE_LLVM" "clang-tidy-$ANALYSE_LLVM"; then
+        liste+=("clang-$ANALYSE_LLVM" "clang-format-$ANALYSE_LLVM" "clang-tidy-$ANALYSE_LLVM")
         # clazy is built against one clang; only clang $ANALYSE_LLVM's reads as the gate expects.
         if [[ -n "$(candidat clazy)" ]] &&
           apt-cache depends clazy 2>/dev/null | grep -q "libclang-cpp$ANALYSE_LLVM\b"; then

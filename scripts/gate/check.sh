@@ -18,12 +18,16 @@
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
-#   12. the README's commands on a fresh Debian 13 root, and its package
-#       installed on another and started on X (scripts/gate/test-debian13.sh).
-# Format and static analysis are pinned to Debian 12's clang 14, the release
-# this gate runs on, so two clang-format versions never disagree; on another
-# release those steps are reported as skipped. The fuzzers use the release's
-# own clang (scripts/dev/deps.sh --llvm).
+#   12. the README's commands on fresh roots of Debian 13 and of Debian testing,
+#       made with debootstrap, and the package installed on other fresh roots
+#       and started on X (scripts/gate/test-racine.sh SUITE); on Debian 13
+#       also the system tests labelled racine. The roots' downloads and
+#       installs start in the background at the beginning and are joined
+#       before these stages.
+# Format and static analysis are pinned to one clang (scripts/dev/deps.sh
+# --analyse: 14), so two clang-format versions never disagree; where apt does
+# not offer it, those steps are reported as skipped. The fuzzers use the
+# newest clang apt offers with its runtime (scripts/dev/deps.sh --llvm).
 # Steps 1 and 2 build with warnings as errors (SOLMARIN_WERROR).
 # Every step runs even when an earlier one failed; the summary lists each.
 #
@@ -33,7 +37,7 @@ cd "$(dirname "$0")/../.." || exit 2
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 LLVM=$(bash scripts/dev/deps.sh --llvm)
-ANALYSE_LLVM=14
+ANALYSE_LLVM=$(bash scripts/dev/deps.sh --analyse)
 BUILD=${BUILD:-build}
 JOBS=2
 
@@ -49,12 +53,48 @@ etape() {
   local t0=$SECONDS
   echo
   echo "=== $nom"
-  if "$@"; then
+  local rc=0
+  "$@" || rc=$?
+  if ((rc == 0)); then
     resume+=("ok    $nom ($((SECONDS - t0)) s)")
+  elif ((rc == 77)); then
+    # A step that cannot run here (not root, say) exits 77 after one line saying why.
+    resume+=("skip  $nom ($((SECONDS - t0)) s)")
+    sautes=$((sautes + 1))
   else
     resume+=("FAIL  $nom ($((SECONDS - t0)) s)")
     echecs=$((echecs + 1))
   fi
+}
+
+# The release roots' stages: which suites, and whether the system tests
+# labelled racine run there. Debian 13 runs them; on testing they would add
+# their tools' installs and their own minutes for little more than Debian 13
+# shows, so testing proves the build, the suite, the package and the window.
+RACINES_SUITES=(trixie testing)
+declare -A RACINES_OPTIONS=([trixie]=--racine [testing]="")
+racines_journaux=$(mktemp -d)
+declare -A racines_pids=()
+
+# The roots' preparation, network and disk bound, runs in the background while
+# the steps below use the processors; each stage joins its own.
+if [[ $(id -u) -eq 0 ]]; then
+  for s in "${RACINES_SUITES[@]}"; do
+    # shellcheck disable=SC2086 # an option or none
+    scripts/gate/test-racine.sh --prepare ${RACINES_OPTIONS[$s]} "$s" >"$racines_journaux/$s.log" 2>&1 &
+    racines_pids[$s]=$!
+  done
+fi
+
+# racine SUITE: the stage of one suite, after its preparation.
+racine() {
+  local s=$1
+  if [[ -n "${racines_pids[$s]:-}" ]]; then
+    wait "${racines_pids[$s]}" || echo "racine-$s: the preparation failed; the stage tries again" >&2
+    cat "$racines_journaux/$s.log"
+  fi
+  # shellcheck disable=SC2086 # an option or none
+  scripts/gate/test-racine.sh ${RACINES_OPTIONS[$s]} "$s"
 }
 
 suite() {
@@ -164,22 +204,30 @@ etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" syst
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
 etape "accessibility: what Orca says ($BUILD)" systeme orca
+# analyse NAME TOOL COMMAND...: a format or analysis step, skipped where the
+# pinned clang's TOOL is not installed (deps.sh check installs it where apt offers it).
 analyse() {
-  if [[ "$LLVM" != "$ANALYSE_LLVM" ]]; then
-    resume+=("skip  $1 (pinned to Debian 12's clang $ANALYSE_LLVM)")
+  local nom=$1 outil=$2
+  shift 2
+  if ! command -v "$outil" >/dev/null; then
+    resume+=("skip  $nom ($outil is not offered here: pinned to clang $ANALYSE_LLVM)")
     sautes=$((sautes + 1))
     return
   fi
-  etape "$@"
+  etape "$nom" "$@"
 }
 
-analyse "format: clang-format 14 changes no file" scripts/gate/check-format.sh
+analyse "format: clang-format $ANALYSE_LLVM changes no file" "clang-format-$ANALYSE_LLVM" scripts/gate/check-format.sh
 etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/, the window known only to itself" \
   scripts/gate/check-layers.sh
-analyse "clang-tidy 14: no finding (build-analyse)" scripts/gate/analyse.sh tidy
-analyse "clazy level 0 and 1: no finding (build-analyse)" scripts/gate/analyse.sh clazy
-etape "Debian 13: make test and make package in a fresh root, the .deb installed and started on X" \
-  scripts/gate/test-debian13.sh
+analyse "clang-tidy $ANALYSE_LLVM: no finding (build-analyse)" "clang-tidy-$ANALYSE_LLVM" scripts/gate/analyse.sh tidy
+analyse "clazy level 0 and 1: no finding (build-analyse)" clazy-standalone scripts/gate/analyse.sh clazy
+etape "Debian 13: make run, make test and make package in a fresh root, its racine system tests, the .deb installed and started on X" \
+  racine trixie
+etape "Debian testing: make run, make test and make package in a fresh root, the .deb installed and started on X" \
+  racine testing
+wait
+rm -rf "$racines_journaux"
 
 echo
 echo "=== summary"
