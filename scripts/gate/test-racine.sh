@@ -159,13 +159,14 @@ if [[ "$racine" == oui ]]; then
   dans 'cd /root/solmarin && bash scripts/dev/deps.sh systeme && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
     "$tmp/systeme.log" "the system tests' tools in $construction"
   n=$(dans_racine "$construction" 'cd /root/solmarin/build && ctest -N -L "^racine$"' | sed -n 's/^Total Tests: //p')
+  outils="the system tests' tools ($(installe_depuis "$base" "$construction") installed since the minbase)"
   if [[ "${n:-0}" == 0 ]]; then
-    echo "ok   $nom: no system test is labelled racine; ran none"
+    echo "ok   $nom: $outils; no system test is labelled racine, ran none, in $((SECONDS - t0)) s"
   else
     dans 'cd /root/solmarin/build && ctest -L "^racine$" --output-on-failure' "$tmp/racine.log" \
       "a system test labelled racine"
     cat "$tmp/racine.log"
-    echo "ok   $nom: $n system tests labelled racine in $((SECONDS - t0)) s"
+    echo "ok   $nom: $outils; $n system tests labelled racine passed, in $((SECONDS - t0)) s"
   fi
 fi
 
