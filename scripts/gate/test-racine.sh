@@ -211,9 +211,15 @@ else
 fi
 
 # The desktop switching between light and dark while the program runs: Qt's GTK
-# theme (6.8 and later) follows XSETTINGS' Net/ThemeName, served here by xsettingsd. After
-# the switch, each way, the hints and the arrow must read at 4.5:1 at least on
-# the window's new face, as they do when the program starts under that theme.
+# theme follows XSETTINGS' Net/ThemeName, served here by xsettingsd, from Qt
+# 6.8 on (6.4's reads the theme once, at start). After the switch, each way,
+# the hints and the arrow must read at 4.5:1 at least on the window's new
+# face, as they do when the program starts under that theme.
+qt=$(dpkg-query --admindir="$installation/var/lib/dpkg" -W -f='${Version}' libqt6gui6)
+if ! dpkg --compare-versions "$qt" ge 6.8; then
+  echo "skip $nom: Qt $qt's GTK theme does not follow a theme switch while running (6.8 does)"
+  exit 0
+fi
 t0=$SECONDS
 if ! dans_racine "$installation" 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
   --no-install-recommends qt6-gtk-platformtheme gnome-themes-extra' >"$tmp/theme.log" 2>&1; then
