@@ -19,9 +19,9 @@
 #   10. the include rules between solar/, chart/ and app/;
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
 #   12. the README's commands on fresh roots of Debian 13 and of Debian testing,
-#       made with debootstrap, and the package installed on other fresh roots
-#       and started on X (scripts/gate/test-racine.sh SUITE); on Debian 13
-#       also the system tests labelled racine. The roots' downloads and
+#       made with debootstrap, the system tests labelled racine there, and the
+#       package installed on other fresh roots and started on X
+#       (scripts/gate/test-racine.sh SUITE). The roots' downloads and
 #       installs start in the background at the beginning and are joined
 #       before these stages.
 # Format and static analysis are pinned to one clang (scripts/dev/deps.sh
@@ -68,11 +68,13 @@ etape() {
 }
 
 # The release roots' stages: which suites, and whether the system tests
-# labelled racine run there. Debian 13 runs them; on testing they would add
-# their tools' installs and their own minutes for little more than Debian 13
-# shows, so testing proves the build, the suite, the package and the window.
+# labelled racine run there (--racine). Both run them: once the preparation has
+# downloaded their tools, installing them and building again took 41 s on
+# Debian 13, beside the tests' own time, and the next Debian is where a new Qt
+# or reader would first change what they check. Leave the option out for a
+# suite to prove there only the build, the suite, the package and the window.
 RACINES_SUITES=(trixie testing)
-declare -A RACINES_OPTIONS=([trixie]=--racine [testing]="")
+declare -A RACINES_OPTIONS=([trixie]=--racine [testing]=--racine)
 racines_journaux=$(mktemp -d)
 declare -A racines_pids=()
 
@@ -224,7 +226,7 @@ analyse "clang-tidy $ANALYSE_LLVM: no finding (build-analyse)" "clang-tidy-$ANAL
 analyse "clazy level 0 and 1: no finding (build-analyse)" clazy-standalone scripts/gate/analyse.sh clazy
 etape "Debian 13: make run, make test and make package in a fresh root, its racine system tests, the .deb installed and started on X" \
   racine trixie
-etape "Debian testing: make run, make test and make package in a fresh root, the .deb installed and started on X" \
+etape "Debian testing: make run, make test and make package in a fresh root, its racine system tests, the .deb installed and started on X" \
   racine testing
 wait
 rm -rf "$racines_journaux"
