@@ -8,11 +8,11 @@ CMAKE_ARGS ?=
 # as it needs GoogleTest.
 TESTS      ?= ON
 
-.PHONY: all deps deps-run deps-test deps-package deps-check configure build run test bench clean
+.PHONY: all deps deps-run deps-test deps-package deps-systeme deps-check configure build run test bench clean
 
 all: build
 
-deps-run deps-test deps-package deps-check: deps-%:
+deps-run deps-test deps-package deps-systeme deps-check: deps-%:
 	@bash scripts/dev/deps.sh $*
 
 # Everything the gate needs, as before the purposes were split.

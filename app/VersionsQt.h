@@ -8,3 +8,8 @@
 // focus is (QAccessibleAnnouncementEvent, spoken by Orca 48). Before it, the
 // text is published as a hidden notification object that shows itself.
 #define SOLMARIN_ANNONCE_PAR_EVENEMENT (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+
+// Qt 6.11 behaves as 6.8 in every difference the program depends on: the
+// window read as a frame, the announcement event, the pointer and drags on
+// xcb, and the GTK theme's palette followed while running (light to dark and
+// back). Nothing is chosen for it here.

@@ -1,62 +1,137 @@
 #!/usr/bin/env bash
-# Installs the Debian packages one purpose needs, and nothing more:
+# Installs the packages one purpose needs, and nothing more:
 #
 #   scripts/dev/deps.sh run       building and running the program
 #   scripts/dev/deps.sh test      the above, and what the test suite needs
 #   scripts/dev/deps.sh package   the above, and what building the .deb needs
 #   scripts/dev/deps.sh bench     building and running the program, and Google Benchmark
+#   scripts/dev/deps.sh systeme   the system tests' tools (X and Wayland servers,
+#                                 AT-SPI, Orca, screenshots)
 #   scripts/dev/deps.sh check     everything the gate (scripts/gate/check.sh) runs
 #   scripts/dev/deps.sh --list PURPOSE   prints the package names, installs nothing
-#   scripts/dev/deps.sh --llvm      prints this release's clang version (the fuzzers')
+#   scripts/dev/deps.sh --llvm      prints the clang version the fuzzers use
+#   scripts/dev/deps.sh --analyse   prints the clang version format and analysis are pinned to
 #
-# Package names that differ between releases are chosen for the release found
-# in /etc/os-release (Debian 12 "bookworm" and Debian 13 "trixie"). Only what
-# is missing is installed, so a second run costs a dpkg query and nothing more.
-# The test purpose also makes the fr_FR.UTF-8 locale the locale tests run under.
+# Packages are chosen by what apt offers, not by the name of the release, so
+# any apt-based system with Qt 6.4 or newer (Debian 12 and later, Ubuntu 24.04
+# and later, and their derivatives) is set up the same way:
+#   - run, test, package, bench and systeme name the same packages everywhere;
+#     a name ending in "?" is installed only where apt offers it;
+#   - the fuzzers' clang is the newest clang-N that apt can install together
+#     with its libclang-rt-N-dev, or N from SOLMARIN_LLVM=N;
+#   - format and static analysis stay pinned to clang ANALYSE_LLVM, so that two
+#     clang-format versions never disagree; where apt does not offer it, they
+#     are not installed and the gate reports them as skipped.
+# A system without apt gets the list of what each purpose needs, by what it
+# is, and nothing is installed. Only what is missing is installed, so a second
+# run costs a few apt queries and nothing more. The test purpose also makes
+# fr_FR.UTF-8 the locale the tests run under.
 set -euo pipefail
 
-liste=non
-if [[ "${1:-}" == --llvm ]]; then
-  liste=llvm
-elif [[ "${1:-}" == --list ]]; then
-  liste=oui
-  shift
-fi
-but=${1:-}
+# The one place the gate's format and analysis version is written.
+ANALYSE_LLVM=14
+# The oldest Qt the program is built and tested with (CMakeLists.txt asks for it too).
+QT_MIN=6.4
 
-# shellcheck source=/dev/null
-. /etc/os-release
-case "${VERSION_CODENAME:-}" in
-  bookworm)
-    LLVM=14
-    # Debian 12 has no vncdotool, and its Qt no fractional scaling on
-    # Wayland: the test of Wayland's fractional scales skips there.
-    WAYLAND_FRACTIONNAIRE=()
-    ;;
-  trixie)
-    LLVM=19
-    # The test of Wayland's fractional scales: sway headless, wayvnc for
-    # its seat's pointer and keyboard, vncdotool to drive them, grim to
-    # read the screen.
-    WAYLAND_FRACTIONNAIRE=(sway wayvnc vncdotool grim)
-    ;;
-  *)
-    echo "deps.sh: Debian ${VERSION_CODENAME:-of unknown name} is not known here;" \
-      "the packages are listed for bookworm (12) and trixie (13)" >&2
-    exit 2
+mode=installe
+case "${1:-}" in
+  --llvm | --analyse) mode=${1#--} ;;
+  --list)
+    mode=liste
+    shift
     ;;
 esac
-
-# Format and static analysis are pinned to Debian 12's clang 14, so that two
-# clang-format versions never disagree in the gate; other releases skip them.
-ANALYSE_LLVM=14
-if [[ "$liste" == llvm ]]; then
-  echo "$LLVM"
+but=${1:-}
+buts="run|test|package|bench|systeme|check"
+if [[ "$mode" == installe || "$mode" == liste ]] && [[ ! "$but" =~ ^($buts)$ ]]; then
+  echo "usage: scripts/dev/deps.sh [--list] $buts | --llvm | --analyse" >&2
+  exit 2
+fi
+if [[ "$mode" == analyse ]]; then
+  echo "$ANALYSE_LLVM"
   exit 0
 fi
 
-# The X11 platform plugin is in libqt6gui6 on both releases (qt6-qpa-plugins
-# holds only VNC and TUIO), which qt6-base-dev and the program bring.
+# What each purpose needs, by what it is, for a system where these names mean nothing.
+besoins_sans_apt() {
+  cat >&2 <<EOF
+deps.sh: apt-get is not here, so nothing was installed. Install with your
+system's own package manager what "$but" needs:
+  run      a C++20 compiler (GCC 12 or newer), CMake 3.25 or newer, Ninja, make,
+           pkg-config, Qt 6 (6.4 or newer) base development files (Core, Gui,
+           Widgets, with the xcb platform plugin), OpenGL development files,
+           the Liberation fonts (version 2)
+  test     run's, and GoogleTest and GoogleMock, the DejaVu fonts, the
+           fr_FR.UTF-8 locale, qt6ct
+  package  run's, and dpkg-dev (dpkg-shlibdeps, dpkg-deb) and file
+  bench    run's, and Google Benchmark
+  systeme  Xvfb, the X11 utilities (xwininfo, xprop, xrdb, xset), the Xlib
+           development files, xdotool, ImageMagick, xsettingsd, Qt 6's GTK
+           platform theme and Wayland plugin, the Adwaita GTK themes, Weston,
+           D-Bus, the AT-SPI bus, Python 3 with pyatspi, Orca
+  check    all of the above, and clang with its libFuzzer runtime (compiler-rt),
+           clang-format, clang-tidy and clazy of clang $ANALYSE_LLVM,
+           desktop-file-utils, appstream, debootstrap
+EOF
+}
+if ! command -v apt-get >/dev/null || ! command -v apt-cache >/dev/null || ! command -v dpkg-query >/dev/null; then
+  besoins_sans_apt
+  exit 2
+fi
+
+SUDO=()
+[[ $(id -u) -eq 0 ]] || SUDO=(sudo)
+apt_get() {
+  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get "$@"
+}
+
+# candidat PACKAGE: the version apt would install, empty when it offers none.
+candidat() {
+  apt-cache policy "$1" 2>/dev/null | awk '$1 == "Candidate:" && $2 != "(none)" { print $2 }'
+}
+
+# installable PACKAGE...: apt can install all of them together (it fails on
+# a name it does not offer).
+installable() {
+  apt-get install -s -qq --no-install-recommends "$@" >/dev/null 2>&1
+}
+
+# The fuzzers' clang: SOLMARIN_LLVM, or the newest clang-N apt can install with
+# its libclang-rt-N-dev (libFuzzer and the sanitizers' runtimes).
+choisit_llvm() {
+  if [[ -n "${SOLMARIN_LLVM:-}" ]]; then
+    [[ "$SOLMARIN_LLVM" =~ ^[0-9]+$ ]] || {
+      echo "deps.sh: SOLMARIN_LLVM=$SOLMARIN_LLVM is not a clang version number" >&2
+      return 2
+    }
+    echo "$SOLMARIN_LLVM"
+    return 0
+  fi
+  local n
+  for n in $(apt-cache pkgnames clang- 2>/dev/null | sed -n 's/^clang-\([0-9]\+\)$/\1/p' | sort -rn); do
+    if installable "clang-$n" "libclang-rt-$n-dev"; then
+      echo "$n"
+      return 0
+    fi
+  done
+  return 1
+}
+
+# apt has never been updated here (a fresh root, a container): it knows no package yet.
+listes_vides() {
+  ! compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null
+}
+
+if [[ "$mode" == llvm ]]; then
+  if ! choisit_llvm; then
+    echo "deps.sh: apt offers no clang-N with its libclang-rt-N-dev (set SOLMARIN_LLVM=N)" >&2
+    exit 1
+  fi
+  exit 0
+fi
+
+# The X11 platform plugin is in libqt6gui6 (qt6-qpa-plugins holds only VNC and
+# TUIO), which qt6-base-dev and the program bring.
 POUR_RUN=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev libgl-dev
@@ -68,53 +143,122 @@ POUR_TEST=(
 )
 POUR_PACKAGE=(dpkg-dev file)
 POUR_BENCH=(libbenchmark-dev)
-POUR_CHECK=(
-  "clang-$LLVM" "libclang-rt-$LLVM-dev"
-  desktop-file-utils appstream
+# libx11-dev builds tools/fermefenetre, which closes the window in these tests.
+POUR_SYSTEME=(
   xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick xsettingsd
   qt6-gtk-platformtheme gnome-themes-extra
   qt6-wayland weston
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca
-  debootstrap
-  "${WAYLAND_FRACTIONNAIRE[@]}"
+  # Wayland at fractional scales: sway headless, wayvnc for its seat's pointer
+  # and keyboard, vncdotool to drive them (not in Debian 12), grim to read the
+  # screen.
+  sway wayvnc vncdotool? grim
 )
-if [[ "$LLVM" == "$ANALYSE_LLVM" ]]; then
-  POUR_CHECK+=("clang-format-$ANALYSE_LLVM" "clang-tidy-$ANALYSE_LLVM" clazy)
-fi
+POUR_CHECK=(desktop-file-utils appstream debootstrap)
 
-case "$but" in
-  run) PACKAGES=("${POUR_RUN[@]}") ;;
-  test) PACKAGES=("${POUR_RUN[@]}" "${POUR_TEST[@]}") ;;
-  package) PACKAGES=("${POUR_RUN[@]}" "${POUR_PACKAGE[@]}") ;;
-  bench) PACKAGES=("${POUR_RUN[@]}" "${POUR_BENCH[@]}") ;;
-  check)
-    PACKAGES=("${POUR_RUN[@]}" "${POUR_TEST[@]}" "${POUR_PACKAGE[@]}" "${POUR_BENCH[@]}"
-      "${POUR_CHECK[@]}")
-    ;;
-  *)
-    echo "usage: scripts/dev/deps.sh [--list] run|test|package|bench|check" >&2
-    exit 2
-    ;;
-esac
+# choisit: fills PACKAGES for the purpose, from what apt offers now, and
+# CHOIX with what was chosen where releases differ.
+choisit() {
+  local liste=() p llvm
+  CHOIX=()
+  case "$but" in
+    run) liste=("${POUR_RUN[@]}") ;;
+    test) liste=("${POUR_RUN[@]}" "${POUR_TEST[@]}") ;;
+    package) liste=("${POUR_RUN[@]}" "${POUR_PACKAGE[@]}") ;;
+    bench) liste=("${POUR_RUN[@]}" "${POUR_BENCH[@]}") ;;
+    systeme) liste=("${POUR_SYSTEME[@]}") ;;
+    check)
+      liste=("${POUR_RUN[@]}" "${POUR_TEST[@]}" "${POUR_PACKAGE[@]}" "${POUR_BENCH[@]}"
+        "${POUR_SYSTEME[@]}" "${POUR_CHECK[@]}")
+      if llvm=$(choisit_llvm); then
+        liste+=("clang-$llvm" "libclang-rt-$llvm-dev")
+        CHOIX+=("clang $llvm for the fuzzers")
+      else
+        CHOIX+=("no clang with libFuzzer offered: the fuzzers will fail")
+      fi
+      # clang itself configures the fuzz targets' tree that clang-tidy reads.
+      if installable "clang-$ANALYSE_LLVM" "clang-format-$ANALYSE_LLVM" "clang-tidy-$ANALYSE_LLVM"; then
+        liste+=("clang-$ANALYSE_LLVM" "clang-format-$ANALYSE_LLVM" "clang-tidy-$ANALYSE_LLVM")
+        # clazy is built against one clang; only clang $ANALYSE_LLVM's reads as the gate expects.
+        if [[ -n "$(candidat clazy)" ]] &&
+          apt-cache depends clazy 2>/dev/null | grep -q "libclang-cpp$ANALYSE_LLVM\b"; then
+          liste+=(clazy)
+        fi
+        CHOIX+=("clang $ANALYSE_LLVM for format and analysis")
+      else
+        CHOIX+=("format and analysis skipped (apt offers no clang-format-$ANALYSE_LLVM)")
+      fi
+      ;;
+  esac
+  PACKAGES=()
+  for p in "${liste[@]}"; do
+    if [[ "$p" == *\? ]]; then
+      p=${p%\?}
+      [[ -n "$(candidat "$p")" ]] || continue
+    fi
+    PACKAGES+=("$p")
+  done
+  if [[ " ${PACKAGES[*]} " == *" qt6-base-dev "* ]]; then
+    QT=$(candidat qt6-base-dev)
+    QT=${QT#*:}
+    QT=${QT%%[+~-]*}
+  fi
+}
 
-if [[ "$liste" == oui ]]; then
+if [[ "$mode" == liste ]]; then
+  choisit
   printf '%s\n' "${PACKAGES[@]}"
   exit 0
 fi
 
-missing=()
-for p in "${PACKAGES[@]}"; do
-  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
-  [[ "$status" == "install ok installed" ]] || missing+=("$p")
-done
+# A fresh system's apt knows nothing until it is updated.
+mis_a_jour=non
+if listes_vides; then
+  apt_get update -qq
+  mis_a_jour=oui
+fi
+choisit
+manquants() {
+  missing=()
+  local p status
+  for p in "${PACKAGES[@]}"; do
+    status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+    [[ "$status" == "install ok installed" ]] || missing+=("$p")
+  done
+}
+manquants
+if ((${#missing[@]})) && [[ "$mis_a_jour" == non ]]; then
+  # What apt offers may have changed since its lists were last read.
+  apt_get update -qq
+  choisit
+  manquants
+fi
 
-SUDO=()
-[[ $(id -u) -eq 0 ]] || SUDO=(sudo)
+systeme=unknown
+if [[ -r /etc/os-release ]]; then
+  # shellcheck source=/dev/null
+  systeme=$(. /etc/os-release && echo "${PRETTY_NAME:-${NAME:-unknown}}")
+fi
+if [[ -n "${QT:-}" ]] && ! dpkg --compare-versions "$QT" ge "$QT_MIN"; then
+  echo "deps.sh: on $systeme apt offers Qt $QT (qt6-base-dev); Solmarin needs Qt $QT_MIN or newer." \
+    "Nothing was installed." >&2
+  exit 2
+elif [[ " ${PACKAGES[*]} " == *" qt6-base-dev "* && -z "${QT:-}" ]]; then
+  echo "deps.sh: on $systeme apt offers no qt6-base-dev; Solmarin needs Qt $QT_MIN or newer." \
+    "Nothing was installed." >&2
+  exit 2
+fi
 
 if ((${#missing[@]})); then
-  echo "Installing for \"$but\" on Debian $VERSION_CODENAME: ${missing[*]}"
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
-  "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  # One line for what was chosen where releases differ, so that on a system
+  # never tried here the choice is plain.
+  choix=${QT:+Qt $QT}
+  for c in "${CHOIX[@]}"; do
+    choix+="${choix:+, }$c"
+  done
+  [[ -z "$choix" ]] || echo "deps.sh: on $systeme, apt offers $choix"
+  echo "Installing for \"$but\" on $systeme: ${missing[*]}"
+  apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
 [[ "$but" == test || "$but" == check ]] || exit 0

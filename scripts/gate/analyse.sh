@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Static analysis of the project's own C++ files, run by `make check`:
-#   scripts/gate/analyse.sh tidy    clang-tidy 14 with the checks listed in .clang-tidy
+#   scripts/gate/analyse.sh tidy    clang-tidy (of the pinned clang, scripts/dev/deps.sh
+#                                   --analyse) with the checks listed in .clang-tidy
 #   scripts/gate/analyse.sh clazy   clazy's Qt checks of levels 0 and 1
 # Both read the compile commands of configure-only trees, build-analyse/ (the
 # program, tests and benchmarks, with gcc's flags) and build-analyse-fuzz/ (the
@@ -11,6 +12,7 @@ cd "$(dirname "$0")/../.." || exit 2
 
 outil=${1:-}
 JOBS=${JOBS:-2}
+LLVM=$(bash scripts/dev/deps.sh --analyse)
 ARBRE=build-analyse
 ARBRE_FUZZ=build-analyse-fuzz
 # Our own headers, under whichever include folder of the build they were reached through.
@@ -20,7 +22,7 @@ configure() {
   mkdir -p "$ARBRE"
   if ! cmake -S . -B "$ARBRE" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DSOLMARIN_WERROR=ON -DSOLMARIN_BENCH=ON >"$ARBRE/configure.log" 2>&1 ||
-    ! cmake -S fuzz -B "$ARBRE_FUZZ" -G Ninja -DCMAKE_CXX_COMPILER=clang++-14 \
+    ! cmake -S fuzz -B "$ARBRE_FUZZ" -G Ninja -DCMAKE_CXX_COMPILER="clang++-$LLVM" \
       -DSOLMARIN_WERROR=ON >>"$ARBRE/configure.log" 2>&1; then
     cat "$ARBRE/configure.log" >&2
     return 1
@@ -48,7 +50,7 @@ rapporte() {
 
 tidy_un() {
   local sortie rc=0
-  sortie=$(clang-tidy-14 -p "$2" --quiet --header-filter="$ENTETES" "$1" 2>&1) || rc=$?
+  sortie=$("clang-tidy-$LLVM" -p "$2" --quiet --header-filter="$ENTETES" "$1" 2>&1) || rc=$?
   rapporte "$rc" "$sortie"
 }
 
@@ -65,7 +67,7 @@ clazy_un() {
   rapporte "$rc" "$sortie"
 }
 export -f rapporte tidy_un clazy_un
-export ENTETES
+export ENTETES LLVM
 
 # analyse FUNCTION: runs FUNCTION FILE TREE on every file of both trees, JOBS at a time.
 analyse() {

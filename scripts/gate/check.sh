@@ -19,12 +19,16 @@
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
-#   12. the README's commands on a fresh Debian 13 root, and its package
-#       installed on another and started on X (scripts/gate/test-debian13.sh).
-# Format and static analysis are pinned to Debian 12's clang 14, the release
-# this gate runs on, so two clang-format versions never disagree; on another
-# release those steps are reported as skipped. The fuzzers use the release's
-# own clang (scripts/dev/deps.sh --llvm).
+#   12. the README's commands on fresh roots of Debian 13 and of Debian testing,
+#       made with debootstrap, the system tests labelled racine there, and the
+#       package installed on other fresh roots and started on X
+#       (scripts/gate/test-racine.sh SUITE). The roots' downloads and
+#       installs start in the background at the beginning and are joined
+#       before these stages.
+# Format and static analysis are pinned to one clang (scripts/dev/deps.sh
+# --analyse: 14), so two clang-format versions never disagree; where apt does
+# not offer it, those steps are reported as skipped. The fuzzers use the
+# newest clang apt offers with its runtime (scripts/dev/deps.sh --llvm).
 # Steps 1 and 2 build with warnings as errors (SOLMARIN_WERROR).
 # Every step runs even when an earlier one failed; the summary lists each.
 #
@@ -34,7 +38,7 @@ cd "$(dirname "$0")/../.." || exit 2
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 LLVM=$(bash scripts/dev/deps.sh --llvm)
-ANALYSE_LLVM=14
+ANALYSE_LLVM=$(bash scripts/dev/deps.sh --analyse)
 BUILD=${BUILD:-build}
 JOBS=2
 
@@ -50,12 +54,50 @@ etape() {
   local t0=$SECONDS
   echo
   echo "=== $nom"
-  if "$@"; then
+  local rc=0
+  "$@" || rc=$?
+  if ((rc == 0)); then
     resume+=("ok    $nom ($((SECONDS - t0)) s)")
+  elif ((rc == 77)); then
+    # A step that cannot run here (not root, say) exits 77 after one line saying why.
+    resume+=("skip  $nom ($((SECONDS - t0)) s)")
+    sautes=$((sautes + 1))
   else
     resume+=("FAIL  $nom ($((SECONDS - t0)) s)")
     echecs=$((echecs + 1))
   fi
+}
+
+# The release roots' stages: which suites, and whether the system tests
+# labelled racine run there (--racine). Both run them: once the preparation has
+# downloaded their tools, installing them and building again took 41 s on
+# Debian 13, beside the tests' own time, and the next Debian is where a new Qt
+# or reader would first change what they check. Leave the option out for a
+# suite to prove there only the build, the suite, the package and the window.
+RACINES_SUITES=(trixie testing)
+declare -A RACINES_OPTIONS=([trixie]=--racine [testing]=--racine)
+racines_journaux=$(mktemp -d)
+declare -A racines_pids=()
+
+# The roots' preparation, network and disk bound, runs in the background while
+# the steps below use the processors; each stage joins its own.
+if [[ $(id -u) -eq 0 ]]; then
+  for s in "${RACINES_SUITES[@]}"; do
+    # shellcheck disable=SC2086 # an option or none
+    scripts/gate/test-racine.sh --prepare ${RACINES_OPTIONS[$s]} "$s" >"$racines_journaux/$s.log" 2>&1 &
+    racines_pids[$s]=$!
+  done
+fi
+
+# racine SUITE: the stage of one suite, after its preparation.
+racine() {
+  local s=$1
+  if [[ -n "${racines_pids[$s]:-}" ]]; then
+    wait "${racines_pids[$s]}" || echo "racine-$s: the preparation failed; the stage tries again" >&2
+    cat "$racines_journaux/$s.log"
+  fi
+  # shellcheck disable=SC2086 # an option or none
+  scripts/gate/test-racine.sh ${RACINES_OPTIONS[$s]} "$s"
 }
 
 suite() {
@@ -140,8 +182,18 @@ attend_fuzz() {
 
 # systeme NAME: the system test NAME of scripts/system/, as ctest runs it
 # (ctest -L system lists them; tests/CMakeLists.txt gives their arguments).
+# A test that skips itself here (status 77: its tools or its Qt are not on this
+# release) is reported as skipped, not as passed.
 systeme() {
-  (cd "$BUILD" && ctest --output-on-failure --verbose -R "^system\.$1\$")
+  local journal rc=0
+  journal=$(mktemp)
+  (cd "$BUILD" && ctest --output-on-failure --verbose -R "^system\.$1\$") 2>&1 | tee "$journal"
+  rc=${PIPESTATUS[0]}
+  if ((rc == 0)) && grep -q '(Skipped)' "$journal"; then
+    rc=77
+  fi
+  rm -f "$journal"
+  return "$rc"
 }
 
 # The window tests that run it under other fonts, palettes and scales.
@@ -166,22 +218,30 @@ etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
 etape "Wayland's fractional scales: sway headless, picks through wayvnc (Debian 13; skips elsewhere)" systeme wayland-echelle
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
 etape "accessibility: what Orca says ($BUILD)" systeme orca
+# analyse NAME TOOL COMMAND...: a format or analysis step, skipped where the
+# pinned clang's TOOL is not installed (deps.sh check installs it where apt offers it).
 analyse() {
-  if [[ "$LLVM" != "$ANALYSE_LLVM" ]]; then
-    resume+=("skip  $1 (pinned to Debian 12's clang $ANALYSE_LLVM)")
+  local nom=$1 outil=$2
+  shift 2
+  if ! command -v "$outil" >/dev/null; then
+    resume+=("skip  $nom ($outil is not offered here: pinned to clang $ANALYSE_LLVM)")
     sautes=$((sautes + 1))
     return
   fi
-  etape "$@"
+  etape "$nom" "$@"
 }
 
-analyse "format: clang-format 14 changes no file" scripts/gate/check-format.sh
+analyse "format: clang-format $ANALYSE_LLVM changes no file" "clang-format-$ANALYSE_LLVM" scripts/gate/check-format.sh
 etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/, the window known only to itself" \
   scripts/gate/check-layers.sh
-analyse "clang-tidy 14: no finding (build-analyse)" scripts/gate/analyse.sh tidy
-analyse "clazy level 0 and 1: no finding (build-analyse)" scripts/gate/analyse.sh clazy
-etape "Debian 13: make test and make package in a fresh root, the .deb installed and started on X" \
-  scripts/gate/test-debian13.sh
+analyse "clang-tidy $ANALYSE_LLVM: no finding (build-analyse)" "clang-tidy-$ANALYSE_LLVM" scripts/gate/analyse.sh tidy
+analyse "clazy level 0 and 1: no finding (build-analyse)" clazy-standalone scripts/gate/analyse.sh clazy
+etape "Debian 13: make run, make test and make package in a fresh root, its racine system tests, the .deb installed and started on X" \
+  racine trixie
+etape "Debian testing: make run, make test and make package in a fresh root, its racine system tests, the .deb installed and started on X" \
+  racine testing
+wait
+rm -rf "$racines_journaux"
 
 echo
 echo "=== summary"

@@ -4,6 +4,10 @@
 #   racine_minimale SUITE DIR   makes DIR a minbase root of SUITE (debootstrap,
 #                               with git and make) from deb.debian.org, unless
 #                               DIR already holds one;
+#   copie_racine SUITE BASE DIR makes DIR a fresh copy of the root BASE, with
+#                               the apt settings SUITE needs on this machine;
+#   installe_depuis BASE DIR    prints what was installed in DIR since it was
+#                               a copy of BASE: "N packages, M MB";
 #   monte_racine DIR            mounts /proc, /sys and /dev in DIR,
 #                               and a shared apt download cache;
 #   dans_racine DIR COMMAND     runs the shell COMMAND in DIR as root, in a
@@ -26,6 +30,28 @@ racine_minimale() {
     return 1
   }
   mv "$dir.partiel" "$dir"
+}
+
+copie_racine() {
+  local suite=$1 base=$2 dir=$3
+  rm -rf "$dir"
+  cp -a "$base" "$dir" || return 1
+  if [[ "$suite" == testing ]]; then
+    # The mirror may serve a dated snapshot of testing, whose Release file has
+    # expired; a user's testing is current and never needs this.
+    echo 'Acquire::Check-Valid-Until "false";' >"$dir/etc/apt/apt.conf.d/99solmarin-instantane"
+  fi
+}
+
+# paquets DIR: "package:arch installed-size-in-KiB" for each package installed in DIR.
+paquets() {
+  dpkg-query --admindir="$1/var/lib/dpkg" -W -f='${db:Status-Abbrev} ${Package}:${Architecture} ${Installed-Size}\n' |
+    awk '$1 == "ii" { print $2, $3 + 0 }'
+}
+
+installe_depuis() {
+  awk 'NR == FNR { avant[$1] = 1; next } !($1 in avant) { n++; ko += $2 }
+    END { printf "%d packages, %d MB\n", n, ko / 1024 + 0.5 }' <(paquets "$1") <(paquets "$2")
 }
 
 monte_racine() {

@@ -1,0 +1,306 @@
+#!/usr/bin/env bash
+# The README's commands on a fresh Debian root of one suite (trixie, testing,
+# bookworm...), and its package as a user installs it:
+#   1. a minbase root made with debootstrap from deb.debian.org, with git and
+#      make only (made once, then reused: RACINES/SUITE-minbase);
+#   2. in a copy of it (RACINES/SUITE-build, kept, so later runs install
+#      nothing new), the checkout at HEAD (git archive) runs `make run`, which
+#      must end with the program's one line for a machine without display,
+#      then `make test`, with warnings as errors as in the rest of the gate,
+#      and `make package`; what each installed is counted against the minbase;
+#   3. with --racine, there too: `scripts/dev/deps.sh systeme`, the build
+#      again (the system tests' helpers need Xlib), and `ctest -L racine`, the
+#      system tests that must also pass on this release;
+#   4. a second fresh copy of the minbase root installs that .deb with apt,
+#      without recommends, so its dependencies alone must bring Qt, the X11
+#      platform plugin and the fonts; the program there starts on a private
+#      Xvfb display of this machine, reports the fit of its texts
+#      (QT_LOGGING_RULES=solmarin.textes.info=true) with no text cut and the
+#      face it asks for (Liberation Sans), and maps its window
+#      (RACINES/SUITE-ecran.png is the picture of it);
+#   5. with Qt's GTK theme added there, the desktop's theme switched between
+#      Adwaita and Adwaita-dark over XSETTINGS while the program runs, each
+#      way: the hints and the arrow must stay readable on the new face.
+# With --prepare, only what waits on the network and the disk: the minbase
+# root, the build root with what `make test` and `make package` install, the
+# system tests' packages downloaded (with --racine), and the installation
+# root copied, its package lists read and its theme packages downloaded.
+# check.sh runs it in the background while its own builds use the processors;
+# the stage itself then finds all of it done.
+# Every mount is undone on exit. Needs root (debootstrap, chroot, mount); run
+# by anyone else, it says so and exits 77, which check.sh reports as skipped.
+#
+#   scripts/gate/test-racine.sh [--prepare] [--racine] SUITE
+#       RACINES defaults to /var/tmp/solmarin-racines; CACHE_APT (the shared
+#       download cache) to RACINES/apt-archives, one folder a suite in it.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+preparer=non
+racine=non
+while [[ "${1:-}" == --* ]]; do
+  case $1 in
+    --prepare) preparer=oui ;;
+    --racine) racine=oui ;;
+    *)
+      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine] SUITE" >&2
+      exit 2
+      ;;
+  esac
+  shift
+done
+SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine] SUITE}
+nom=racine-$SUITE
+
+[[ $(id -u) -eq 0 ]] || { echo "$nom: skipped, needs root (debootstrap, chroot, mount)" >&2; exit 77; }
+for outil in debootstrap chroot git Xvfb xwininfo import xsettingsd python3; do
+  command -v "$outil" >/dev/null || { echo "$nom: $outil is missing (scripts/dev/deps.sh check)" >&2; exit 2; }
+done
+RACINES=${RACINES:-/var/tmp/solmarin-racines}
+# One cache a suite: the suites' packages differ, and two suites' apt runs
+# side by side never wait on each other's lock.
+export CACHE_APT=${CACHE_APT:-$RACINES/apt-archives}/$SUITE
+base="$RACINES/$SUITE-minbase"
+construction="$RACINES/$SUITE-build"
+installation="$RACINES/$SUITE-installation"
+# Written once the installation root is ready, so that the stage after a
+# --prepare does not make it again.
+pret="$RACINES/$SUITE-installation.prete"
+
+tmp=$(mktemp -d)
+export TITRE=Solmarin
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
+# shellcheck source=scripts/gate/lib-racine.sh
+. scripts/gate/lib-racine.sh
+trap 'demonte_racines; nettoie_x11' EXIT
+
+# dans COMMAND LOG WHAT: COMMAND in the build root, its output in LOG; on
+# failure, the end of LOG and a line saying WHAT failed.
+dans() {
+  if ! dans_racine "$construction" "$1" >"$2" 2>&1; then
+    tail -n 60 "$2" >&2
+    echo "FAIL $nom: $3" >&2
+    return 1
+  fi
+}
+
+t0=$SECONDS
+echo "$nom: minbase root $base"
+racine_minimale "$SUITE" "$base"
+nouvelle=non
+if [[ ! -d "$construction" ]]; then
+  copie_racine "$SUITE" "$base" "$construction"
+  nouvelle=oui
+fi
+monte_racine "$construction"
+rm -rf "$construction/root/solmarin"
+mkdir -p "$construction/root/solmarin"
+git archive HEAD | tar -x -C "$construction/root/solmarin"
+echo "$nom: build root ready in $((SECONDS - t0)) s (a fresh one: $nouvelle)"
+
+if [[ "$preparer" == oui ]]; then
+  t0=$SECONDS
+  dans 'cd /root/solmarin && bash scripts/dev/deps.sh test && bash scripts/dev/deps.sh package' \
+    "$tmp/paquets.log" "the packages of make test and make package in $construction"
+  if [[ "$racine" == oui ]]; then
+    # shellcheck disable=SC2016 # expanded in the root
+    dans 'cd /root/solmarin && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -d \
+      --no-install-recommends $(bash scripts/dev/deps.sh --list systeme)' \
+      "$tmp/systeme.log" "the system tests' packages downloaded in $construction"
+  fi
+  echo "$nom: build root: $(installe_depuis "$base" "$construction") installed, in $((SECONDS - t0)) s"
+  t0=$SECONDS
+  rm -f "$pret"
+  copie_racine "$SUITE" "$base" "$installation"
+  monte_racine "$installation"
+  dans_racine "$installation" 'apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install \
+    -y -qq -d --no-install-recommends qt6-gtk-platformtheme gnome-themes-extra' >"$tmp/installation.log" 2>&1 || {
+    tail -n 30 "$tmp/installation.log" >&2
+    echo "FAIL $nom: the installation root's package lists" >&2
+    exit 1
+  }
+  touch "$pret"
+  echo "$nom: installation root ready in $((SECONDS - t0)) s"
+  exit 0
+fi
+
+# make run first, as a new user does: it builds without the tests and, with no
+# display here, ends with the program's one line and status 1. With the same
+# flags as make test, so that make test builds only what it adds.
+t0=$SECONDS
+dans_racine "$construction" 'cd /root/solmarin && make run CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
+  >"$tmp/run.log" 2>&1 || true
+ligne=$(grep -m1 'ouvrir un affichage graphique' "$tmp/run.log" || true)
+if [[ -z "$ligne" ]]; then
+  tail -n 60 "$tmp/run.log" >&2
+  echo "FAIL $nom: make run did not end with the program's line for no display" >&2
+  exit 1
+fi
+echo "ok   $nom: make run in $((SECONDS - t0)) s ($(installe_depuis "$base" "$construction") installed): $ligne"
+
+t0=$SECONDS
+dans 'cd /root/solmarin && make test CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/test.log" "make test in $construction"
+grep -E '^[0-9]+% tests passed' "$tmp/test.log" || true
+echo "ok   $nom: make test in $((SECONDS - t0)) s ($(installe_depuis "$base" "$construction") installed since the minbase)"
+t0=$SECONDS
+dans 'cd /root/solmarin && make package CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/package.log" \
+  "make package in $construction"
+debs=("$construction"/root/solmarin/build/solmarin_*.deb)
+[[ -f "${debs[0]}" ]] || { echo "FAIL $nom: no .deb made" >&2; exit 1; }
+# shellcheck disable=SC2016 # expanded in the root
+versions=$(dans_racine "$construction" 'dpkg-query -W -f="Qt \${Version}" qt6-base-dev; g++ -dumpfullversion | sed "s/^/, GCC /"' |
+  tr -d '\n')
+echo "ok   $nom: make package in $((SECONDS - t0)) s: ${debs[0]##*/} ($versions;" \
+  "$(installe_depuis "$base" "$construction") installed since the minbase)"
+
+if [[ "$racine" == oui ]]; then
+  t0=$SECONDS
+  dans 'cd /root/solmarin && bash scripts/dev/deps.sh systeme && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
+    "$tmp/systeme.log" "the system tests' tools in $construction"
+  n=$(dans_racine "$construction" 'cd /root/solmarin/build && ctest -N -L "^racine$"' | sed -n 's/^Total Tests: //p')
+  outils="the system tests' tools ($(installe_depuis "$base" "$construction") installed since the minbase)"
+  if [[ "${n:-0}" == 0 ]]; then
+    echo "ok   $nom: $outils; no system test is labelled racine, ran none, in $((SECONDS - t0)) s"
+  else
+    dans 'cd /root/solmarin/build && ctest -L "^racine$" --output-on-failure' "$tmp/racine.log" \
+      "a system test labelled racine"
+    cat "$tmp/racine.log"
+    echo "ok   $nom: $outils; $n system tests labelled racine passed, in $((SECONDS - t0)) s"
+  fi
+fi
+
+t0=$SECONDS
+if [[ ! -f "$pret" || ! -d "$installation" ]]; then
+  copie_racine "$SUITE" "$base" "$installation"
+fi
+rm -f "$pret"
+monte_racine "$installation"
+cp "${debs[0]}" "$installation/tmp/solmarin.deb"
+if ! dans_racine "$installation" 'apt-get update -qq &&
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/solmarin.deb' \
+  >"$tmp/installation.log" 2>&1; then
+  tail -n 30 "$tmp/installation.log" >&2
+  echo "FAIL $nom: apt could not install the package on a fresh root" >&2
+  exit 1
+fi
+echo "ok   $nom: installed with apt on a fresh root in $((SECONDS - t0)) s"
+
+# The program in the installed root, on an X server of this machine: the
+# server's socket folder is shared with the root.
+demarre_xvfb 1024x768x24 || exit 1
+mkdir -p "$installation/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$installation/tmp/.X11-unix"
+montages+=("$installation/tmp/.X11-unix")
+chroot "$installation" /usr/bin/env -i HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
+  QT_LOGGING_RULES=solmarin.textes.info=true /usr/bin/solmarin >"$tmp/programme.log" 2>&1 &
+prog_pid=$!
+fenetre=$(attend_fenetre "$prog_pid" "$tmp/programme.log") || exit 1
+import -window "$fenetre" "$RACINES/$SUITE-ecran.png"
+rapport=$(grep -m1 'textes en ' "$tmp/programme.log" || true)
+echo "$nom: ${rapport:-no fit report}"
+kill "$prog_pid" 2>/dev/null || true
+wait "$prog_pid" 2>/dev/null || true
+prog_pid=
+if [[ "$rapport" =~ \ textes\ en\ Liberation\ Sans\ [0-9]+\ px,\ 0\ coupés$ ]]; then
+  echo "ok   $nom: window mapped, every text whole in Liberation Sans ($RACINES/$SUITE-ecran.png)"
+else
+  cat "$tmp/programme.log" >&2
+  echo "FAIL $nom: a text is cut, or the face is not Liberation Sans" >&2
+  exit 1
+fi
+
+# The desktop switching between light and dark while the program runs: Qt's GTK
+# theme follows XSETTINGS' Net/ThemeName, served here by xsettingsd, from Qt
+# 6.8 on (6.4's reads the theme once, at start). After the switch, each way,
+# the hints and the arrow must read at 4.5:1 at least on the window's new
+# face, as they do when the program starts under that theme.
+qt=$(dpkg-query --admindir="$installation/var/lib/dpkg" -W -f='${Version}' libqt6gui6)
+if ! dpkg --compare-versions "$qt" ge 6.8; then
+  echo "skip $nom: Qt $qt's GTK theme does not follow a theme switch while running (6.8 does)"
+  exit 0
+fi
+t0=$SECONDS
+if ! dans_racine "$installation" 'DEBIAN_FRONTEND=noninteractive apt-get install -y -qq \
+  --no-install-recommends qt6-gtk-platformtheme gnome-themes-extra' >"$tmp/theme.log" 2>&1; then
+  tail -n 30 "$tmp/theme.log" >&2
+  echo "FAIL $nom: could not install Qt's GTK theme in $installation" >&2
+  exit 1
+fi
+xs_pid=
+trap 'if [[ -n "$xs_pid" ]]; then kill "$xs_pid" 2>/dev/null || true; fi; demonte_racines; nettoie_x11' EXIT
+# face WINDOW: the window's face colour, read where nothing is drawn on it.
+face() {
+  import -window "$1" -crop 1x1+5+5 +repage -depth 8 txt:- 2>/dev/null | awk 'NR == 2 { print $3 }'
+}
+# capture WINDOW FILE: a screenshot as 8-bit PPM.
+capture() {
+  import -window "$1" -depth 8 "ppm:$2"
+}
+# stable WINDOW FILE: a screenshot once two readings 0.2 s apart agree (the
+# window has painted what it adapted); five seconds at most.
+stable() {
+  local i
+  capture "$1" "$2"
+  for ((i = 0; i < 25; i++)); do
+    sleep 0.2
+    capture "$1" "$tmp/suivante.ppm"
+    cmp -s "$2" "$tmp/suivante.ppm" && return 0
+    mv "$tmp/suivante.ppm" "$2"
+  done
+}
+# lisible PPM WHEN: the hints and the arrow against the face, in a screenshot.
+lisible() {
+  local zone nom mesure statut=0
+  for zone in "(xx.xx°):59 30 40 16" "(jj/mm/aaaa):46 62 69 16" "arrow:16 25 32 26"; do
+    nom=${zone%%:*}
+    # shellcheck disable=SC2086 # the zone's four numbers
+    if mesure=$(python3 scripts/system/pixels-ecran.py contraste "$1" ${zone#*:} 4.5); then
+      echo "ok   $nom: $2, $nom reads at $mesure"
+    else
+      echo "FAIL $nom: $2, $nom reads at $mesure, under 4.5" >&2
+      statut=1
+    fi
+  done
+  return $statut
+}
+theme_echec=0
+for depart in Adwaita Adwaita-dark; do
+  arrivee=Adwaita-dark
+  [[ $depart == Adwaita ]] || arrivee=Adwaita
+  printf 'Net/ThemeName "%s"\n' "$depart" >"$tmp/xsettingsd.conf"
+  xsettingsd -c "$tmp/xsettingsd.conf" >"$tmp/xsettingsd.log" 2>&1 &
+  xs_pid=$!
+  chroot "$installation" /usr/bin/env -i HOME=/root LANG=C.UTF-8 DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb \
+    QT_QPA_PLATFORMTHEME=gtk3 /usr/bin/solmarin >"$tmp/programme.log" 2>&1 &
+  prog_pid=$!
+  fenetre=$(attend_fenetre "$prog_pid" "$tmp/programme.log") || exit 1
+  avant=$(face "$fenetre")
+  stable "$fenetre" "$tmp/un.ppm"
+  lisible "$tmp/un.ppm" "started under $depart (face $avant)" || theme_echec=1
+  printf 'Net/ThemeName "%s"\n' "$arrivee" >"$tmp/xsettingsd.conf"
+  kill -HUP "$xs_pid"
+  # The switch is done when the face has changed; ten seconds at most.
+  apres=$avant
+  for ((i = 0; i < 100; i++)); do
+    [[ "$apres" == "$avant" ]] || break
+    sleep 0.1
+    apres=$(face "$fenetre")
+  done
+  if [[ "$apres" == "$avant" ]]; then
+    echo "FAIL $nom: the window kept its face $avant after the switch to $arrivee" >&2
+    theme_echec=1
+  else
+    # The hints and the arrow are adapted after the face.
+    stable "$fenetre" "$tmp/un.ppm"
+    lisible "$tmp/un.ppm" "switched from $depart to $arrivee while running (face $apres)" || theme_echec=1
+  fi
+  kill "$prog_pid" 2>/dev/null || true
+  wait "$prog_pid" 2>/dev/null || true
+  prog_pid=
+  kill "$xs_pid" 2>/dev/null || true
+  wait "$xs_pid" 2>/dev/null || true
+  xs_pid=
+done
+((theme_echec == 0)) || exit 1
+echo "ok   $nom: light and dark switched while running, in $((SECONDS - t0)) s"
