@@ -53,7 +53,7 @@ fi
 POUR_RUN=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev libgl-dev
-  fonts-liberation2
+  fonts-liberation2 qt6-translations-l10n
 )
 POUR_TEST=(
   libgtest-dev libgmock-dev
@@ -66,7 +66,7 @@ POUR_CHECK=(
   desktop-file-utils appstream
   xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick xsettingsd
   qt6-gtk-platformtheme gnome-themes-extra
-  qt6-wayland weston
+  qt6-wayland weston xclip wl-clipboard
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca
   debootstrap
 )
