@@ -66,7 +66,7 @@ POUR_CHECK=(
   desktop-file-utils appstream
   xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick xsettingsd
   qt6-gtk-platformtheme gnome-themes-extra
-  qt6-wayland weston xclip wl-clipboard
+  qt6-wayland weston xclip wl-clipboard sway wtype grim
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca
   debootstrap
 )

@@ -164,6 +164,8 @@ etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" syst
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
 etape "accessibility: what Orca says ($BUILD)" systeme orca
+etape "clipboard on X: Qt's texts in French, the chart's menu, xclip's picture and line" systeme presse-papiers-x11
+etape "clipboard on Wayland: sway headless, the chart's menu, wl-paste's picture and line" systeme presse-papiers-wayland
 analyse() {
   if [[ "$LLVM" != "$ANALYSE_LLVM" ]]; then
     resume+=("skip  $1 (pinned to Debian 12's clang $ANALYSE_LLVM)")
