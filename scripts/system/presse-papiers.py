@@ -175,6 +175,22 @@ def ferme_menu(menu, quoi):
     verifie(attend(lambda: not montre(menu)), f"Escape closes the menu ({quoi})")
 
 
+def menu_du_champ(champ, attendus, image, quoi):
+    """Types into the field, opens its context menu with the right button and
+    reads the items' names, which screen readers read with the keys after a
+    tab; takes a screenshot of it."""
+    clic(*centre(champ))
+    touches("ctrl+a")
+    tape("abc")  # with text, Select All can take the focus
+    menu = ouvre_menu(lambda: clic(*centre(champ), 3), f"{quoi}: a right click")
+    if menu is None:
+        return
+    noms = [n for n, _, _ in elements(menu)]
+    verifie([n.split("\t")[0] for n in noms] == attendus, f"{quoi} reads {noms}")
+    capture(image)
+    ferme_menu(menu, quoi)
+
+
 def demarre(programme, journal):
     """Another instance of the program; its pid and window once mapped."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
@@ -216,16 +232,7 @@ def principal():
                               "the empty frame")
 
     # The fields' context menu, in Qt's French, on a field with text.
-    clic(*centre(lat))
-    touches("ctrl+a")
-    tape("abc")
-    menu = ouvre_menu(lambda: clic(*centre(lat), 3), "a right click on the latitude field")
-    if menu is not None:
-        noms = [n for n, _, _ in elements(menu)]
-        # Screen readers read the keys after the tab too.
-        verifie([n.split("\t")[0] for n in noms] == MENU_CHAMP, f"the field's context menu reads {noms}")
-        capture("menu-champ.png")
-        ferme_menu(menu, "field")
+    menu_du_champ(lat, MENU_CHAMP, "menu-champ.png", "the field's context menu")
 
     # The message box and its button.
     touches("Return")
@@ -319,14 +326,8 @@ def principal():
         # Away from the first window, which opened at the same place.
         subprocess.run(["xdotool", "windowmove", "--sync", fen, "0", "0", "windowraise", fen], check=True)
         attend(lambda: champ.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).x < 300)
-        clic(*centre(champ))
-        tape("abc")
-        menu = ouvre_menu(lambda: clic(*centre(champ), 3), "a right click there on the field")
-        if menu is not None:
-            noms = [n for n, _, _ in elements(menu)]
-            verifie([n.split("\t")[0] for n in noms] == MENU_CHAMP_ANGLAIS, f"without the file the field's menu is Qt's English {noms}")
-            capture("menu-champ-sans-traduction.png")
-            ferme_menu(menu, "no translation")
+        menu_du_champ(champ, MENU_CHAMP_ANGLAIS, "menu-champ-sans-traduction.png",
+                      "without the file, the field's menu in Qt's English")
 
     # That program owns the clipboard when it closes, as a session ends it.
     if fen is not None:

@@ -51,9 +51,17 @@ fatal() {
   tail -n 20 "$tmp/programme.log" "$tmp/sway.log" >&2 || true
   exit 1
 }
+# sway names its display socket and its IPC socket itself.
+socket=
+SWAYSOCK=
 for ((i = 0; i < 100; i++)); do
-  socket=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* 2>/dev/null | grep -v lock | head -n1 || true)
-  SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -n1 || true)
+  for f in "$XDG_RUNTIME_DIR"/wayland-* "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
+    [[ -S "$f" ]] || continue
+    case "$f" in
+      */wayland-*) socket=${f##*/} ;;
+      *) SWAYSOCK=$f ;;
+    esac
+  done
   [[ -n "$socket" && -n "$SWAYSOCK" ]] && break
   kill -0 "$serveur_pid" 2>/dev/null || { cat "$tmp/sway.log" >&2; exit 1; }
   sleep 0.1
@@ -134,16 +142,15 @@ echo "ok   wayland clipboard: \"Copier les résultats\", wl-paste reads text/pla
 
 # Still there a while later, the program running on.
 touche -k Left
-colle text/plain "$tmp/ligne2.txt" && [[ "$(cat "$tmp/ligne2.txt")" == "$ligne" ]] ||
+if ! colle text/plain "$tmp/ligne2.txt" || [[ "$(cat "$tmp/ligne2.txt")" != "$ligne" ]]; then
   echec "the clipboard lost the line while the program runs"
+fi
 
 kill -0 "$prog_pid" 2>/dev/null || fatal "the program did not stay up"
-kill -TERM "$prog_pid"
 statut=0
-attend_fin "$prog_pid" 30 || statut=$?
-prog_pid=
+termine "$prog_pid" 30 || statut=$?
 ((statut == 0)) || echec "exit status $statut after SIGTERM while owning the clipboard"
 timeout 30 wl-paste -n -t text/plain >/dev/null 2>&1 || [[ $? != 124 ]] || echec "wl-paste hangs once the owner has gone"
-grep -v -e 'XDG_RUNTIME_DIR' "$tmp/programme.log" >&2 && echec "the program wrote the lines above" || true
+if grep -v -e 'XDG_RUNTIME_DIR' "$tmp/programme.log" >&2; then echec "the program wrote the lines above"; fi
 ((echecs == 0)) || exit 1
 echo "ok   wayland clipboard: kept while the program runs; exit status 0 on SIGTERM while owning it; wl-paste answers after"

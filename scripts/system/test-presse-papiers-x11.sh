@@ -15,8 +15,7 @@ for outil in xclip import compare identify qtpaths6; do
 done
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
   { echo "test-presse-papiers-x11: python3-pyatspi is missing (scripts/dev/deps.sh)" >&2; exit 2; }
-[[ -n "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)" ]] &&
-  [[ -f "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)/qtbase_fr.qm" ]] ||
+[[ -f "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)/qtbase_fr.qm" ]] ||
   { echo "test-presse-papiers-x11: Qt's French translation is missing (qt6-translations-l10n, scripts/dev/deps.sh)" >&2; exit 2; }
 [[ -z "${SOLMARIN_CAPTURES:-}" ]] || SOLMARIN_CAPTURES=$(realpath -m "$SOLMARIN_CAPTURES")
 export SOLMARIN_CAPTURES
