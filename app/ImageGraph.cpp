@@ -60,9 +60,14 @@ void ImageGraph::contextMenuEvent(QContextMenuEvent* Evenement) {
     // The Menu key may come twice on X11: as a key, and as the menu request
     // the platform makes of it.
     if (menu_->isVisible()) return;
-    // From the keyboard the menu opens on the picture, not where the pointer is.
-    menu_->popup(Evenement->reason() == QContextMenuEvent::Mouse ? Evenement->globalPos()
-                                                                 : mapToGlobal(rect().center()));
+    if (Evenement->reason() == QContextMenuEvent::Mouse) {
+        menu_->popup(Evenement->globalPos());
+        return;
+    }
+    // From the keyboard the menu opens on the picture, not where the pointer
+    // is, with its first item selected: a screen reader speaks it at once.
+    menu_->popup(mapToGlobal(rect().center()));
+    menu_->setActiveAction(copieGraphique_);
 }
 
 void ImageGraph::MontreJour(uint16_t An, int32_t Jour) {

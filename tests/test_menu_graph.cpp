@@ -131,6 +131,7 @@ TEST_F(MenuGraph, MenuKeyAndShiftF10OpenItOverTheChart) {
         QTest::keyClick(&g(), c.Touche, c.Touches);
         ASSERT_TRUE(g().Menu()->isVisible()) << c.Nom;
         EXPECT_EQ(g().Menu()->pos(), g().mapToGlobal(g().rect().center())) << c.Nom;
+        EXPECT_EQ(g().Menu()->activeAction(), g().ActionCopieGraphique()) << c.Nom;
         FermeMenu();
         EXPECT_TRUE(g().hasFocus()) << c.Nom;
         EXPECT_EQ(g().MarqueFocus(), c.AuClavier) << c.Nom;
@@ -164,7 +165,6 @@ TEST_F(MenuGraph, CopiesThePictureAsTheScreenShowsIt) {
     QGuiApplication::clipboard()->clear();
     QTest::keyClick(&g(), Qt::Key_Menu);
     ASSERT_TRUE(g().Menu()->isVisible());
-    QTest::keyClick(g().Menu(), Qt::Key_Down);
     QTest::keyClick(g().Menu(), Qt::Key_Return);
     EXPECT_EQ(ImageCopiee(), ecran);
     // The picture copied is a copy: the next drag leaves it as it was.
@@ -218,7 +218,6 @@ TEST_F(MenuGraph, CopiesTheResultsAsShownInTheAnnouncementsWords) {
     ASSERT_EQ(v.Date, QStringLiteral("21/01/2024"));
     QTest::keyClick(&g(), Qt::Key_Menu);
     ASSERT_TRUE(g().Menu()->isVisible());
-    QTest::keyClick(g().Menu(), Qt::Key_Down);
     QTest::keyClick(g().Menu(), Qt::Key_Down);
     QTest::keyClick(g().Menu(), Qt::Key_Return);
     EXPECT_EQ(QGuiApplication::clipboard()->text(),

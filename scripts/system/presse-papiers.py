@@ -157,16 +157,20 @@ def ligne_des_champs(par_nom):
     return f"{date}, latitude {lat} : Lever {ls}, Zénith {zs}, Coucher {cs}, Durée du jour {dj}"
 
 
-def ouvre_menu(comment, quoi):
-    """Opens a menu and moves to its first item, as Orca's users do: a popup
-    menu is not among the application's children, its items reach screen
-    readers as they get the focus. The menu, or None."""
+def ouvre_menu(comment, quoi, premier_choisi=False):
+    """Opens a menu and moves to its first item with Down, as Orca's users
+    do, unless the menu selects it itself: a popup menu is not among the
+    application's children, its items reach screen readers as they get the
+    focus. The menu, or None."""
     del elements_focalises[:]
     comment()
     a.pompe(0.3)
-    touches("Down")
+    if not premier_choisi:
+        touches("Down")
     ok = attend(lambda: elements_focalises, 10.0)
-    verifie(ok, f"{quoi} opens a menu whose first item gets the focus")
+    verifie(ok, f"{quoi} opens a menu whose first item gets the focus"
+            + (" without a key more" if premier_choisi else "")
+            + (f" ({elements_focalises[-1].name!r})" if ok else ""))
     return elements_focalises[-1].parent if ok else None
 
 
@@ -282,7 +286,7 @@ def principal():
     # The keys of the focused chart.
     verifie(attend(lambda: focalise(fenetre) == graph), "the chart has the focus")
     for touche in ("Menu", "shift+F10"):
-        menu = ouvre_menu(lambda t=touche: touches(t), touche)
+        menu = ouvre_menu(lambda t=touche: touches(t), touche, premier_choisi=True)
         if menu is not None:
             noms = [n for n, _, _ in elements(menu)]
             verifie(noms == MENU_GRAPHE, f"{touche}: the chart's menu reads {noms}")

@@ -5,8 +5,8 @@
 # wl-paste. The latitude 45 and the date 21/06/2024 are typed and Enter
 # calculates; Tab reaches the chart; Ctrl+C there puts a 385 x 264 image/png
 # on the clipboard whose marker column is the plot's (column 192, red from
-# row 58 to 213, navy above and below); the Menu key and the menu's second
-# item put the day's line on it as text/plain. Both stay while the program
+# row 58 to 213, navy above and below); the Menu key (the first item
+# selected), Down and Enter put the day's line on it as text/plain. Both stay while the program
 # runs; it exits 0 on SIGTERM while it owns the clipboard, and wl-paste
 # still answers afterwards.
 #
@@ -126,7 +126,7 @@ echo "ok   wayland clipboard: Ctrl+C on the chart, wl-paste reads image/png $tai
 # keyboard goes, sway moves the keyboard's focus, which closes an open menu.
 capture=()
 [[ -z "${SOLMARIN_CAPTURES:-}" ]] || capture=(-s 800)
-wtype -s 300 -k Menu "${capture[@]}" -s 400 -k Down -s 200 -k Down -s 200 -k Return &
+wtype -s 300 -k Menu "${capture[@]}" -s 400 -k Down -s 200 -k Return &
 clavier=$!
 if [[ -n "${SOLMARIN_CAPTURES:-}" ]]; then
   sleep 1
