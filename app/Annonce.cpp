@@ -86,13 +86,30 @@ QString TexteLatitudeParlee(long double Degres) {
     return nombre + (centiemes > 0 ? QStringLiteral("° nord") : QStringLiteral("° sud"));
 }
 
-QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, long double Coucher) {
+namespace {
+
+// Quoi, then the four results of the day or its polar words.
+QString ResultatsDuJour(const QString& Quoi, long double Lever, long double Zenith,
+                        long double Coucher) {
     const TextesDuJour t = TextesDesResultats(Lever, Zenith, Coucher);
-    const QString date = QString::fromStdString(DateVersTexte(Jour));
-    if (t.Polaire) return date + QStringLiteral(" : ") + QString::fromStdString(t.DureeJour);
+    if (t.Polaire) return Quoi + QStringLiteral(" : ") + QString::fromStdString(t.DureeJour);
     return QStringLiteral("%1 : Lever %2, Zénith %3, Coucher %4, Durée du jour %5")
-        .arg(date, QString::fromStdString(t.Lever), QString::fromStdString(t.Zenith),
+        .arg(Quoi, QString::fromStdString(t.Lever), QString::fromStdString(t.Zenith),
              QString::fromStdString(t.Coucher), QString::fromStdString(t.DureeJour));
+}
+
+}  // namespace
+
+QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, long double Coucher) {
+    return ResultatsDuJour(QString::fromStdString(DateVersTexte(Jour)), Lever, Zenith, Coucher);
+}
+
+QString TexteDuJourCopie(double Jour, long double Latitude, long double Lever, long double Zenith,
+                         long double Coucher) {
+    const QString quoi = QStringLiteral("%1, latitude %2")
+                             .arg(QString::fromStdString(DateVersTexte(Jour)),
+                                  TexteLatitudeParlee(Latitude * 180.0L / kPi));
+    return ResultatsDuJour(quoi, Lever, Zenith, Coucher);
 }
 
 namespace {

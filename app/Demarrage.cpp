@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QSocketNotifier>
 #include <QString>
+#include <QTranslator>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -124,6 +125,17 @@ QByteArray MessageSansAffichage() {
 std::unique_ptr<QApplication> OuvreApplication(int& argc, char** argv) {
     const Ouverture ouverture(MessageSansAffichage());
     return std::make_unique<QApplication>(argc, argv);
+}
+
+QTranslator* TraduitQtEnFrancais(QCoreApplication& App, const QString& Dossier) {
+    auto* traducteur = new QTranslator(&App);
+    // By file name, not by the user's languages: French whatever the locale.
+    if (!traducteur->load(QStringLiteral("qtbase_fr"), Dossier)) {
+        delete traducteur;
+        return nullptr;
+    }
+    QCoreApplication::installTranslator(traducteur);
+    return traducteur;
 }
 
 FermetureSurSignal::FermetureSurSignal(QWidget& Fenetre) : fenetre_(Fenetre) {

@@ -3,13 +3,17 @@
 // signals close the window as its close button does.
 #pragma once
 
+#include <QLibraryInfo>
 #include <QObject>
+#include <QString>
 #include <array>
 #include <atomic>
 #include <csignal>
 #include <memory>
 
 class QApplication;
+class QCoreApplication;
+class QTranslator;
 class QSocketNotifier;
 class QWidget;
 
@@ -23,6 +27,15 @@ std::unique_ptr<QApplication> OuvreApplication(int& argc, char** argv);
 
 // The line written when no display could be opened.
 QByteArray MessageSansAffichage();
+
+// Installs Qt's own French texts (the fields' context menus, the message
+// box's buttons, the names screen readers read for them) whatever the
+// user's locale: the rest of the interface is French on every desktop.
+// qtbase_fr.qm is looked for in Dossier, Qt's translations folder unless
+// told otherwise. Without it Qt keeps its English texts, silently: the
+// translator installed, owned by App, or nullptr.
+QTranslator* TraduitQtEnFrancais(QCoreApplication& App, const QString& Dossier = QLibraryInfo::path(
+                                                            QLibraryInfo::TranslationsPath));
 
 // While it lives, SIGTERM, SIGINT and SIGHUP close Fenetre as the window
 // manager's close button does: any modal box is dismissed, the window gets

@@ -1,8 +1,13 @@
 #include "app/ImageGraph.h"
 
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
@@ -22,6 +27,48 @@ ImageGraph::ImageGraph(QWidget* Parent) : QWidget(Parent) {
     setFocusPolicy(Qt::ClickFocus);
     // The focus mark lies on the parent, around the picture.
     if (Parent != nullptr) Parent->installEventFilter(this);
+
+    copieGraphique_ = new QAction(QStringLiteral("Copier le graphique"), this);
+    // Ctrl+C while the chart has the focus; the menu shows the keys too.
+    copieGraphique_->setShortcut(QKeySequence::Copy);
+    copieGraphique_->setShortcutContext(Qt::WidgetShortcut);
+    addAction(copieGraphique_);
+    connect(copieGraphique_, &QAction::triggered, this, &ImageGraph::CopieGraphique);
+    copieResultats_ = new QAction(QStringLiteral("Copier les résultats"), this);
+    copieResultats_->setEnabled(false);
+    connect(copieResultats_, &QAction::triggered, this, &ImageGraph::CopieResultats);
+    menu_ = new QMenu(this);
+    menu_->addAction(copieGraphique_);
+    menu_->addAction(copieResultats_);
+}
+
+void ImageGraph::MontreResultats(const QString& Texte) {
+    resultats_ = Texte;
+    copieResultats_->setEnabled(!resultats_.isEmpty());
+}
+
+void ImageGraph::CopieGraphique() {
+    // Before any drawing this is the blank bitmap, as the screen shows it.
+    QGuiApplication::clipboard()->setImage(Canevas().Image());
+}
+
+void ImageGraph::CopieResultats() const {
+    if (!resultats_.isEmpty()) QGuiApplication::clipboard()->setText(resultats_);
+}
+
+void ImageGraph::contextMenuEvent(QContextMenuEvent* Evenement) {
+    Evenement->accept();
+    // The Menu key may come twice on X11: as a key, and as the menu request
+    // the platform makes of it.
+    if (menu_->isVisible()) return;
+    if (Evenement->reason() == QContextMenuEvent::Mouse) {
+        menu_->popup(Evenement->globalPos());
+        return;
+    }
+    // From the keyboard the menu opens on the picture, not where the pointer
+    // is, with its first item selected: a screen reader speaks it at once.
+    menu_->popup(mapToGlobal(rect().center()));
+    menu_->setActiveAction(copieGraphique_);
 }
 
 void ImageGraph::MontreJour(uint16_t An, int32_t Jour) {
@@ -138,6 +185,16 @@ std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifier
 }
 
 void ImageGraph::keyPressEvent(QKeyEvent* Evenement) {
+    // The menu's keys: Menu, and Shift+F10 as in other desktop programs.
+    const Qt::KeyboardModifiers touches = Evenement->modifiers() & ~Qt::KeypadModifier;
+    if ((Evenement->key() == Qt::Key_Menu && touches == Qt::NoModifier) ||
+        (Evenement->key() == Qt::Key_F10 && touches == Qt::ShiftModifier)) {
+        QContextMenuEvent demande(QContextMenuEvent::Keyboard, rect().center(),
+                                  mapToGlobal(rect().center()), Evenement->modifiers());
+        contextMenuEvent(&demande);
+        Evenement->accept();
+        return;
+    }
     const std::optional<int64_t> jour = JourDeTouche(Evenement->key(), Evenement->modifiers());
     if (!jour) {
         QWidget::keyPressEvent(Evenement);
@@ -151,11 +208,15 @@ void ImageGraph::keyPressEvent(QKeyEvent* Evenement) {
 // The picture does not depend on the focus, so unlike QWidget's own handlers
 // these repaint nothing of the chart; the focus mark lies on the parent.
 void ImageGraph::focusInEvent(QFocusEvent* Evenement) {
+    // Back from the chart's menu the mark stays as it was before it opened.
+    if (Evenement->reason() == Qt::PopupFocusReason) return;
     // The mark shows when the keyboard brought the focus, not after a click.
     MontreMarqueFocus(Evenement->reason() != Qt::MouseFocusReason);
 }
 
-void ImageGraph::focusOutEvent(QFocusEvent* /*Evenement*/) {
+void ImageGraph::focusOutEvent(QFocusEvent* Evenement) {
+    // A menu opening over the chart does not take the chart's focus away.
+    if (Evenement->reason() == Qt::PopupFocusReason) return;
     MontreMarqueFocus(false);
     PublieDescription();
 }

@@ -2,7 +2,9 @@
 // moves made while a button is held, also outside the control (Qt's implicit
 // grab keeps sending them to the widget that got the press). From the
 // keyboard it picks days of the plotted year, and it draws the focus mark
-// around itself when the keyboard brought the focus there.
+// around itself when the keyboard brought the focus there. Its menu (right
+// button, Menu key, Shift+F10) copies the picture or the shown day's results
+// to the clipboard; Ctrl+C copies the picture.
 #pragma once
 
 #include <QString>
@@ -11,6 +13,9 @@
 #include <optional>
 
 #include "chart/Toile.h"
+
+class QAction;
+class QMenu;
 
 namespace solmarin {
 
@@ -49,6 +54,21 @@ class ImageGraph : public QWidget {
     QRect CadreFocus() const;
     bool MarqueFocus() const { return marqueFocus_; }
 
+    // The line "Copier les résultats" copies: the shown day's date, latitude
+    // and results. Empty, and the item greyed out, before the first result.
+    void MontreResultats(const QString& Texte);
+    const QString& TexteResultats() const { return resultats_; }
+
+    // The chart's menu and its two items.
+    QMenu* Menu() const { return menu_; }
+    QAction* ActionCopieGraphique() const { return copieGraphique_; }
+    QAction* ActionCopieResultats() const { return copieResultats_; }
+
+    // The picture, as it is (385 x 264, the marker included), or the results
+    // line, onto the clipboard.
+    void CopieGraphique();
+    void CopieResultats() const;
+
     QSize sizeHint() const override { return {Geometrie::Largeur, Geometrie::Hauteur}; }
 
   signals:
@@ -62,6 +82,7 @@ class ImageGraph : public QWidget {
     void paintEvent(QPaintEvent* Evenement) override;
     void mouseMoveEvent(QMouseEvent* Evenement) override;
     void keyPressEvent(QKeyEvent* Evenement) override;
+    void contextMenuEvent(QContextMenuEvent* Evenement) override;
     void focusInEvent(QFocusEvent* Evenement) override;
     void focusOutEvent(QFocusEvent* Evenement) override;
     bool eventFilter(QObject* Objet, QEvent* Evenement) override;
@@ -76,6 +97,10 @@ class ImageGraph : public QWidget {
     int32_t jour_ = 0;
     QString description_;
     bool marqueFocus_ = false;  // the chart has the focus and the keyboard is in use
+    QString resultats_;
+    QAction* copieGraphique_ = nullptr;
+    QAction* copieResultats_ = nullptr;
+    QMenu* menu_ = nullptr;
 };
 
 }  // namespace solmarin

@@ -270,6 +270,8 @@ void TForm1::CalculeEtAfficheJour(double Jour) {
                  Zenith);
     AfficheResultats();
     Parole->Dit(TexteDuJourParle(Jour, Lever, Zenith, Coucher));
+    Graph->MontreResultats(
+        TexteDuJourCopie(Jour, LimiteAuxPoles(Latitude), Lever, Zenith, Coucher));
 }
 
 void TForm1::CurLatChange() {

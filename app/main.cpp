@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
     const auto app = solmarin::OuvreApplication(argc, argv);
+    // Qt's own texts in French, as the rest of the window; English if absent.
+    solmarin::TraduitQtEnFrancais(*app);
     QApplication::setWindowIcon(solmarin::IconeSolmarin());
     // Lets the desktop match the window with its desktop entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(SOLMARIN_ID));

@@ -43,6 +43,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -773,10 +774,20 @@ void Singe::GlisseGraphe() {
             colonneChoisie = p.x();
         }
     }
+    const bool droitSurGraphe =
+        g->rect().contains(depart) &&
+        std::find(boutons.begin(), boutons.end(), Qt::RightButton) != boutons.end();
     while (!boutons.empty()) {
         const size_t k = static_cast<size_t>(hasard_.Indice(boutons.size()));
         Souris(QTest::MouseRelease, boutons[k], mods, g, p);
         boutons.erase(boutons.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    // The right button on the chart opens its menu, which takes the rest of
+    // the drag; a user closes it with Escape before going on.
+    if (g->Menu()->isVisible()) {
+        if (!droitSurGraphe) Note("the chart's menu opened with no right press on the chart");
+        QTest::keyClick(g->Menu(), Qt::Key_Escape);
+        comment += ", its menu closed with Escape";
     }
     ++comptes_.Glisses;
     const TForm1& w = f();

@@ -135,7 +135,7 @@ fi
 POUR_RUN=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev libgl-dev
-  fonts-liberation2
+  fonts-liberation2 qt6-translations-l10n
 )
 POUR_TEST=(
   libgtest-dev libgmock-dev
@@ -147,11 +147,11 @@ POUR_BENCH=(libbenchmark-dev)
 POUR_SYSTEME=(
   xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick xsettingsd
   qt6-gtk-platformtheme gnome-themes-extra
-  qt6-wayland weston
+  qt6-wayland weston xclip wl-clipboard wtype
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca
-  # Wayland at fractional scales: sway headless, wayvnc for its seat's pointer
-  # and keyboard, vncdotool to drive them (not in Debian 12), grim to read the
-  # screen.
+  # Wayland under sway headless (the clipboard, fractional scales): wayvnc
+  # for its seat's pointer and keyboard, vncdotool to drive them (not in
+  # Debian 12), grim to read the screen.
   sway wayvnc vncdotool? grim
 )
 POUR_CHECK=(desktop-file-utils appstream debootstrap)

@@ -218,6 +218,8 @@ etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
 etape "Wayland's fractional scales: sway headless, picks through wayvnc (Debian 13; skips elsewhere)" systeme wayland-echelle
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
 etape "accessibility: what Orca says ($BUILD)" systeme orca
+etape "clipboard on X: Qt's texts in French, the chart's menu, xclip's picture and line" systeme presse-papiers-x11
+etape "clipboard on Wayland: sway headless, the chart's menu, wl-paste's picture and line" systeme presse-papiers-wayland
 # analyse NAME TOOL COMMAND...: a format or analysis step, skipped where the
 # pinned clang's TOOL is not installed (deps.sh check installs it where apt offers it).
 analyse() {

@@ -14,6 +14,8 @@
 #   attend_fenetre PID LOG  waits until that window is mapped and prints its
 #                           id, or fails if PID ends or ATTENTE_FENETRE passes;
 #   attend_fin PID SECONDS  waits for PID to end, at most SECONDS;
+#   termine PID SECONDS     sends PID SIGTERM, as a session's end does, and
+#                           waits for it as attend_fin does; clears prog_pid;
 #   bus_accessible          inside a private session bus (dbus-run-session),
 #                           starts its accessibility bus: asking for its
 #                           address starts at-spi-bus-launcher by D-Bus
@@ -100,6 +102,12 @@ attend_fin() {
   local statut=0
   wait "$pid" || statut=$?
   return $statut
+}
+
+termine() {
+  kill -TERM "$1" 2>/dev/null || true
+  [[ "$1" != "$prog_pid" ]] || prog_pid=
+  attend_fin "$1" "$2"
 }
 
 bus_accessible() {
