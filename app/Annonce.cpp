@@ -86,6 +86,10 @@ QString TexteLatitudeParlee(long double Degres) {
     return nombre + (centiemes > 0 ? QStringLiteral("° nord") : QStringLiteral("° sud"));
 }
 
+QString TexteValeurCurseur(long double Degres) {
+    return QString::number(static_cast<double>(Degres), 'f', 1);
+}
+
 QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, long double Coucher) {
     const TextesDuJour t = TextesDesResultats(Lever, Zenith, Coucher);
     const QString date = QString::fromStdString(DateVersTexte(Jour));

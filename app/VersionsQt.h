@@ -8,3 +8,9 @@
 // focus is (QAccessibleAnnouncementEvent, spoken by Orca 48). Before it, the
 // text is published as a hidden notification object that shows itself.
 #define SOLMARIN_ANNONCE_PAR_EVENEMENT (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+// Qt 6.8 hands an object's own attributes to screen readers
+// (QAccessibleAttributesInterface). Orca 48 speaks a slider's "valuetext"
+// attribute, and without one rounds the value to a whole number; Orca 43
+// formats the value itself with the decimals of the slider's step. With Qt 6.8
+// the slider gives that same text as its valuetext.
+#define SOLMARIN_VALEUR_PAR_ATTRIBUT (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))

@@ -103,27 +103,50 @@ ORCA
   attend_calme
   marques="$TMPDIR/marques"
   : >"$marques"
-  # etape TITLE XDOTOOL-ARGS...: notes where the log stands, acts, and waits
-  # until Orca has finished speaking.
+  fenetre=$(xdotool search --onlyvisible --name '^Solmarin$' | head -n1)
+  # etape TITLE [--attend TEXT] XDOTOOL-ARGS...: notes where the log stands,
+  # acts, waits for Orca to say TEXT (at most a minute: the verdict comes
+  # later) and then until Orca has finished speaking.
   etape() {
-    echo "$(lignes) $1" >>"$marques"
+    local titre=$1 attendu=''
     shift
+    if [[ "$1" == --attend ]]; then
+      attendu=$2
+      shift 2
+    fi
+    depuis=$(lignes)
+    echo "$depuis $titre" >>"$marques"
     xdotool "$@"
+    [[ -z "$attendu" ]] || attend_parole "$attendu" 60 2>/dev/null || true
     attend_calme
   }
+  # The window's own coordinates: Calculer's middle, and the chart's noon row
+  # at day 150 of the year (chart column 20 + day, from the chart's left at 41).
+  calculer=(80 103)
+  midi=$((144 + 136))
   etape "focus in the latitude field" key --delay 100 Tab shift+Tab
-  etape "typing 45 in edLat (a whole number: the slider follows)" type --delay 80 45
+  etape "typing 45 in edLat (a whole number: the slider follows)" --attend " : Lever " type --delay 80 45
   etape "Tab, Tab to edDat, 21/06/2024" key --delay 100 Tab Tab ctrl+a type --delay 80 21/06/2024
-  etape "Enter in edDat" key Return
+  etape "click on Calculer" --attend "21/06/2024 : Lever " \
+    mousemove --window "$fenetre" "${calculer[@]}" click 1
+  etape "Enter on Calculer" --attend "21/06/2024 : Lever " key Return
+  etape "Space on Calculer" --attend "21/06/2024 : Lever " key space
+  etape "Shift+Tab x4 to edDat" key --delay 150 shift+Tab shift+Tab shift+Tab shift+Tab
+  etape "Enter in edDat" --attend "21/06/2024 : Lever " key Return
   etape "Tab x4 to Calculer" key --delay 150 Tab Tab Tab Tab
-  etape "Space on Calculer" key space
-  etape "Tab to the slider" key Tab
-  etape "Up on the slider" key Up
-  etape "Tab to the chart" key Tab
-  etape "Right on the chart" key Right
-  etape "End on the chart" key End
-  etape "PageUp on the chart" key Prior
-  etape "ten Left in a row on the chart" key --delay 30 Left Left Left Left Left Left Left Left Left Left
+  etape "Tab to the slider" --attend "45.0" key Tab
+  etape "Up on the slider" --attend "21/06/2024 : Lever " key Up
+  etape "Tab to the chart" --attend "Année 2024" key Tab
+  etape "Right on the chart" --attend "22/06/2024 : Lever " key Right
+  etape "End on the chart" --attend "31/12/2024 : Lever " key End
+  etape "PageUp on the chart" --attend "30/11/2024 : Lever " key Prior
+  etape "ten Left in a row on the chart" --attend "20/11/2024 : Lever " \
+    key --delay 30 Left Left Left Left Left Left Left Left Left Left
+  etape "drag on the chart from day 150 to day 152" --attend "01/06/2024 : Lever " \
+    mousemove --window "$fenetre" $((41 + 20 + 150)) "$midi" mousedown 1 \
+    mousemove --window "$fenetre" $((41 + 20 + 151)) "$midi" \
+    mousemove --window "$fenetre" $((41 + 20 + 152)) "$midi" mouseup 1
+  etape "Shift+Tab back to the slider" --attend "45.5" key shift+Tab
   # Every line is already written: Orca can be ended now, whatever it takes.
   cp "$journal" "$TMPDIR/orca.lu"
   arrete_orca
@@ -160,14 +183,24 @@ ORCA
   }
   # Orca 43 speaks Qt 6.4's notification object as "notification TEXT", Orca 48
   # Qt 6.8's announcement as TEXT alone: the texts are matched without it.
+  # The slider's value is "45.5" on both (Orca 43 reads it from the value and
+  # its step, Orca 48 from the valuetext attribute).
   resultats="21/06/2024 : Lever 04:12:50, Zénith 12:01:26, Coucher 19:50:01, Durée du jour 15:37:10"
-  parle "Enter in edDat" "$resultats"
+  parle "click on Calculer" "$resultats"
+  parle "Enter on Calculer" "$resultats"
   parle "Space on Calculer" "$resultats"
+  parle "Enter in edDat" "$resultats"
+  parle "Tab to the slider" "slider 45.0"
   parle "Up on the slider" "'45.5'"
-  parle "Up on the slider" "21/06/2024 : Lever "
+  parle "Up on the slider" "21/06/2024 : Lever 04:10:49, Zénith 12:01:26, Coucher 19:52:03, Durée du jour 15:41:13"
+  parle "Tab to the chart" "Graphique jour et nuit"
+  parle "Tab to the chart" "Année 2024 à la latitude 45,5° nord. Jour le plus long : 22/06/2024"
   parle "Right on the chart" "22/06/2024 : Lever "
   parle "ten Left in a row on the chart" " : Lever " 1
   parle "ten Left in a row on the chart" "20/11/2024 : Lever "
+  parle "drag on the chart from day 150 to day 152" " : Lever " 1
+  parle "drag on the chart from day 150 to day 152" "01/06/2024 : Lever "
+  parle "Shift+Tab back to the slider" "slider 45.5"
   ((echecs == 0))
   exit
 fi
