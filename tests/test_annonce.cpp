@@ -195,10 +195,9 @@ TEST_F(Annonces, SliderValueAsScreenReadersSpeakIt) {
             i->interface_cast(QAccessible::AttributesInterface));
         ASSERT_NE(attributs, nullptr);
         EXPECT_EQ(attributs->attributeKeys(), QList{QAccessible::Attribute::Custom});
-        EXPECT_EQ(attributs->attributeValue(QAccessible::Attribute::Custom)
-                      .value<QHash<QString, QString>>()
-                      .value(QStringLiteral("valuetext")),
-                  c.Texte)
+        using Attributs = QHash<QString, QString>;
+        const auto valeurs = attributs->attributeValue(QAccessible::Attribute::Custom);
+        EXPECT_EQ(valeurs.value<Attributs>().value(QStringLiteral("valuetext")), c.Texte)
             << c.Position;
 #endif
     }

@@ -67,7 +67,7 @@ POUR_CHECK=(
   xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick xsettingsd
   qt6-gtk-platformtheme gnome-themes-extra
   qt6-wayland weston
-  dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca
+  dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca speech-dispatcher
   debootstrap
 )
 if [[ "$LLVM" == "$ANALYSE_LLVM" ]]; then
