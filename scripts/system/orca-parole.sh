@@ -164,7 +164,7 @@ ORCA
   etape "End on the chart" --attend "31/12/2024 : Lever " key End
   etape "PageUp on the chart" --attend "30/11/2024 : Lever " key Prior
   etape "ten Left in a row on the chart" --attend "20/11/2024 : Lever " \
-    key --delay 30 Left Left Left Left Left Left Left Left Left Left
+    key --delay 0 Left Left Left Left Left Left Left Left Left Left
   etape "drag on the chart from day 150 to day 152" --attend "01/06/2024 : Lever " \
     mousemove --window "$fenetre" $((41 + 20 + 150)) "$midi" mousedown 1 \
     mousemove --window "$fenetre" $((41 + 20 + 151)) "$midi" \
