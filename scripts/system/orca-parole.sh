@@ -169,7 +169,10 @@ ORCA
     mousemove --window "$fenetre" $((41 + 20 + 150)) "$midi" mousedown 1 \
     mousemove --window "$fenetre" $((41 + 20 + 151)) "$midi" \
     mousemove --window "$fenetre" $((41 + 20 + 152)) "$midi" mouseup 1
-  etape "Shift+Tab back to the slider" --attend "45.5" key shift+Tab
+  # The drag wrote its day into edDat: Calculer now calculates that day.
+  etape "click on Calculer after the drag" --attend "01/06/2024 : Lever " \
+    mousemove --window "$fenetre" "${calculer[@]}" click 1
+  etape "Tab to the slider again" --attend "45.5" key Tab
   # Every line is already written: Orca can be ended now, whatever it takes.
   cp "$journal" "$TMPDIR/orca.lu"
   arrete_orca
@@ -225,7 +228,10 @@ ORCA
   parle "ten Left in a row on the chart" "20/11/2024 : Lever "
   parle "drag on the chart from day 150 to day 152" " : Lever " 1
   parle "drag on the chart from day 150 to day 152" "01/06/2024 : Lever "
-  parle "Shift+Tab back to the slider" "slider 45.5"
+  parle "click on Calculer after the drag" " : Lever " 1
+  parle "click on Calculer after the drag" \
+    "01/06/2024 : Lever 04:14:38, Zénith 11:57:30, Coucher 19:40:22, Durée du jour 15:25:43"
+  parle "Tab to the slider again" "slider 45.5"
   ((echecs == 0))
   exit
 fi
