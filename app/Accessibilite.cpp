@@ -1,6 +1,7 @@
 #include "app/Accessibilite.h"
 
 #include <QAccessibleWidget>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,6 +10,7 @@
 
 #include "app/Annonce.h"
 #include "app/ImageGraph.h"
+#include "app/VersionsQt.h"
 
 namespace solmarin {
 
@@ -26,16 +28,60 @@ void NommeSelonLabel(QLabel* Label, QWidget* Champ) {
     Champ->setAccessibleName(SansDeuxPoints(Label->text()));
 }
 
+// The slider's position is in half degrees.
+long double DegresDuCurseur(const QSlider& Curseur) {
+    return Curseur.value() / 2.0L;
+}
+
+// What screen readers speak for the slider's value, "45.5" (TexteValeurCurseur).
+// Orca 43 makes that text itself from the value and its step; Orca 48 reads it
+// from the valuetext attribute, which Qt 6.8 can hand over (app/VersionsQt.h).
+#if SOLMARIN_VALEUR_PAR_ATTRIBUT
+class ValeurParlee : public QAccessibleAttributesInterface {
+  public:
+    explicit ValeurParlee(const QSlider* Curseur) : curseur_(Curseur) {}
+
+    QList<QAccessible::Attribute> attributeKeys() const override {
+        return {QAccessible::Attribute::Custom};
+    }
+    QVariant attributeValue(QAccessible::Attribute Cle) const override {
+        if (Cle != QAccessible::Attribute::Custom) return {};
+        QHash<QString, QString> attributs;
+        attributs.insert(QStringLiteral("valuetext"),
+                         TexteValeurCurseur(DegresDuCurseur(*curseur_)));
+        return QVariant::fromValue(attributs);
+    }
+
+    // This side of the slider's interface, when asked for its attributes.
+    void* Interface(QAccessible::InterfaceType Type) {
+        if (Type != QAccessible::AttributesInterface) return nullptr;
+        return static_cast<QAccessibleAttributesInterface*>(this);
+    }
+
+  private:
+    const QSlider* curseur_;
+};
+#else
+class ValeurParlee {
+  public:
+    explicit ValeurParlee(const QSlider*) {}
+    static void* Interface(QAccessible::InterfaceType) { return nullptr; }
+};
+#endif
+
 // The latitude slider speaks degrees, not its half-degree steps: its value
 // runs from -90 to 90 by 0.5 and reads "48,5° nord".
-class CurseurAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+class CurseurAccessible : public QAccessibleWidget,
+                          public QAccessibleValueInterface,
+                          public ValeurParlee {
   public:
     explicit CurseurAccessible(QSlider* Curseur)
-        : QAccessibleWidget(Curseur, QAccessible::Slider) {}
+        : QAccessibleWidget(Curseur, QAccessible::Slider), ValeurParlee(Curseur) {}
 
     void* interface_cast(QAccessible::InterfaceType Type) override {
         if (Type == QAccessible::ValueInterface)
             return static_cast<QAccessibleValueInterface*>(this);
+        if (void* attributs = ValeurParlee::Interface(Type)) return attributs;
         return QAccessibleWidget::interface_cast(Type);
     }
 
@@ -54,7 +100,7 @@ class CurseurAccessible : public QAccessibleWidget, public QAccessibleValueInter
 
   private:
     QSlider* curseur() const { return static_cast<QSlider*>(widget()); }
-    long double Degres() const { return curseur()->value() / 2.0L; }
+    long double Degres() const { return DegresDuCurseur(*curseur()); }
 };
 
 // The chart is a picture whose description says what it shows: how to use

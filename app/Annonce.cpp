@@ -86,6 +86,10 @@ QString TexteLatitudeParlee(long double Degres) {
     return nombre + (centiemes > 0 ? QStringLiteral("° nord") : QStringLiteral("° sud"));
 }
 
+QString TexteValeurCurseur(long double Degres) {
+    return QString::number(static_cast<double>(Degres), 'f', 1);
+}
+
 namespace {
 
 // Quoi, then the four results of the day or its polar words.

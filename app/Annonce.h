@@ -53,6 +53,11 @@ std::vector<std::unique_ptr<QAccessibleEvent>> EvenementsDePublication(Annonceur
 // rounded to the hundredth, with a decimal comma.
 QString TexteLatitudeParlee(long double Degres);
 
+// The slider's value as screen readers speak it: the degrees with one decimal
+// and a point, "45.5", "45.0", "-0.5", as Orca formats a value whose step is
+// 0.5 (one decimal place); the same text on every Qt and Orca.
+QString TexteValeurCurseur(long double Degres);
+
 // The date and the four results of a day, or its polar words:
 // "21/06/2024 : Lever 03:55:57, Zénith 12:01:26, Coucher 20:06:55, Durée du jour 16:10:57".
 QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, long double Coucher);

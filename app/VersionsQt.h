@@ -9,7 +9,14 @@
 // text is published as a hidden notification object that shows itself.
 #define SOLMARIN_ANNONCE_PAR_EVENEMENT (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
 
+// Qt 6.8 hands an object's own attributes to screen readers
+// (QAccessibleAttributesInterface). Orca 48 speaks a slider's "valuetext"
+// attribute, and without one rounds the value to a whole number; Orca 43
+// formats the value itself with the decimals of the slider's step. With Qt 6.8
+// the slider gives that same text as its valuetext.
+#define SOLMARIN_VALEUR_PAR_ATTRIBUT (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
+
 // Qt 6.11 behaves as 6.8 in every difference the program depends on: the
-// window read as a frame, the announcement event, the pointer and drags on
-// xcb, and the GTK theme's palette followed while running (light to dark and
-// back). Nothing is chosen for it here.
+// window read as a frame, the announcement event, the slider's valuetext, the
+// pointer and drags on xcb, and the GTK theme's palette followed while running
+// (light to dark and back). Nothing is chosen for it here.

@@ -5,12 +5,14 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTest>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -166,6 +168,39 @@ TEST_F(Annonces, SliderValueInDegrees) {
     v->setCurrentValue(45.5);
     EXPECT_EQ(f().CurLat->value(), 91);
     EXPECT_EQ(f().edLat->text(), "45.5");
+}
+
+// What Orca speaks for the slider's value: the degrees with one decimal and a
+// point. Orca 43 makes it from the value, with as many decimals as the step
+// needs; Orca 48 reads it from the valuetext attribute, which Qt 6.8 gives.
+// Both must come to the same text.
+TEST_F(Annonces, SliderValueAsScreenReadersSpeakIt) {
+    QAccessibleInterface* i = Interface(f().CurLat);
+    ASSERT_NE(i, nullptr);
+    QAccessibleValueInterface* v = i->valueInterface();
+    ASSERT_NE(v, nullptr);
+    const int decimales = static_cast<int>(std::ceil(-std::log10(v->minimumStepSize().toDouble())));
+    struct Cas {
+        int Position;
+        const char* Texte;
+    };
+    for (const Cas& c : {Cas{91, "45.5"}, Cas{92, "46.0"}, Cas{-1, "-0.5"}, Cas{0, "0.0"},
+                         Cas{-180, "-90.0"}, Cas{179, "89.5"}}) {
+        f().CurLat->setValue(c.Position);
+        EXPECT_EQ(TexteValeurCurseur(c.Position / 2.0L), c.Texte) << c.Position;
+        EXPECT_EQ(QString::number(v->currentValue().toDouble(), 'f', decimales), c.Texte)
+            << c.Position;
+#if SOLMARIN_VALEUR_PAR_ATTRIBUT
+        auto* attributs = static_cast<QAccessibleAttributesInterface*>(
+            i->interface_cast(QAccessible::AttributesInterface));
+        ASSERT_NE(attributs, nullptr);
+        EXPECT_EQ(attributs->attributeKeys(), QList{QAccessible::Attribute::Custom});
+        using Attributs = QHash<QString, QString>;
+        const auto valeurs = attributs->attributeValue(QAccessible::Attribute::Custom);
+        EXPECT_EQ(valeurs.value<Attributs>().value(QStringLiteral("valuetext")), c.Texte)
+            << c.Position;
+#endif
+    }
 }
 
 // The chart's description: how to use it, then the year and what it shows.

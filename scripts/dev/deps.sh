@@ -148,7 +148,7 @@ POUR_SYSTEME=(
   xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick xsettingsd
   qt6-gtk-platformtheme gnome-themes-extra
   qt6-wayland weston xclip wl-clipboard wtype
-  dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca
+  dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca speech-dispatcher
   # Wayland under sway headless (the clipboard, fractional scales): wayvnc
   # for its seat's pointer and keyboard, vncdotool to drive them (not in
   # Debian 12), grim to read the screen.

@@ -14,8 +14,10 @@
 #      at fractional scales (Debian 13 only).
 #   7. the program read over AT-SPI with pyatspi while the keyboard alone
 #      does the job (scripts/system/test-accessibilite.sh);
-#   8. the Orca screen reader's speech for a calculation, a slider step and
-#      chart keys, from its debug log (scripts/system/orca-parole.sh --verifie).
+#   8. the Orca screen reader's speech for each way of calculating, the
+#      slider's value, the chart's description, chart keys and a drag, from its
+#      debug log (scripts/system/orca-parole.sh --verifie; the release stages
+#      run it in their roots too, as ctest's label racine).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;

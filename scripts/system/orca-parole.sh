@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# What the Orca screen reader says while the keyboard alone does the job.
-# Orca runs beside the program (scripts/system/session-accessible.sh) with its debug
-# log; no synthesizer is needed, since Orca logs every utterance as a
-# "SPEECH OUTPUT" line before handing it on. The script presses the keys of a
-# calculation (Enter in the date field, Space on Calculer), a slider step and
-# chart keys, and prints what Orca said after each. Orca's log is read as it
-# is written: the script waits for Orca to say it is on and to follow the focus
-# into the window, and after each key for Orca to fall silent, never a fixed time.
+# What the Orca screen reader says while the program is used with the keyboard
+# and the mouse. Orca runs with its debug log in a private session
+# (scripts/system/session-accessible.sh), started first, and the program right
+# after it, as a user starts them; no synthesizer is needed, since Orca logs
+# every utterance as a "SPEECH OUTPUT" line before handing it on. The script
+# clicks Calculer and presses Enter and Space on it, presses Enter in the date
+# field, steps the slider and comes back to it, moves through the chart with
+# its keys and drags on it, and prints what Orca said after each. Orca's log is
+# read as it is written: the script waits for Orca to say it is on and to
+# follow the focus into the window, and after each action for what it should
+# say and then for Orca to fall silent, never a fixed time.
 #
 #   scripts/system/orca-parole.sh [--verifie] [PROGRAM]   PROGRAM defaults to build/solmarin
 #
-# With --verifie it also requires the results to have been spoken after Enter,
-# the slider step and the chart key, and a burst of ten chart keys to have
-# been spoken once. ORCA_LOG=FILE keeps Orca's whole debug log in FILE.
+# With --verifie it also requires the results to have been spoken after each
+# way of calculating and picking a day (a burst of ten chart keys and a drag
+# spoken once each), the slider's value with its half ("45.5") at each step
+# and focus, and the chart's description. ORCA_LOG=FILE keeps Orca's whole
+# debug log in FILE. Without Orca, Speech Dispatcher, Xvfb, xdotool or the
+# accessibility bus, the step is skipped (exit status 77).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -34,12 +40,21 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   # file line-buffered instead, so every line is on disk as soon as Orca logs
   # it: the log is read while Orca runs, and nothing waits for Orca to end.
   # In English, whatever the session's language, for the readiness line.
+  # Orca refuses to start while any other Orca of the same user runs on the
+  # machine (it asks pgrep); this session has its own display and buses, so
+  # Orcas of other sessions are no concern of it, and it is told there are none.
   # Orca runs under the interpreter its own first line names.
   orca=$(command -v orca)
   interprete=$(sed -n '1s/^#! *//p' "$orca")
   LANG=C.UTF-8 LANGUAGE='' LC_ALL='' "$interprete" - "$orca" "$journal" >"$TMPDIR/orca.out" 2>&1 <<'ORCA' &
-import builtins, runpy, sys
+import builtins, runpy, subprocess, sys
 orca, journal = sys.argv[1], sys.argv[2]
+lance = subprocess.Popen
+def lance_sans_autres_orca(commande, *args, **kwargs):
+    if isinstance(commande, str) and commande.startswith("pgrep ") and commande.endswith(" -x orca"):
+        commande = "true"
+    return lance(commande, *args, **kwargs)
+subprocess.Popen = lance_sans_autres_orca
 ouvre = builtins.open
 def ouvre_ligne(fichier, mode="r", buffering=-1, *args, **kwargs):
     if fichier == journal and "w" in mode:
@@ -50,6 +65,9 @@ sys.argv = ["orca", "--debug-file", journal]
 runpy.run_path(orca, run_name="__main__")
 ORCA
   orca_pid=$!
+  # The program starts right after Orca, as when a user starts Orca and then
+  # the program: Orca may still be setting up when the window opens.
+  : >"$TMPDIR/programme.demande"
   arrete_orca() {
     local i
     if kill -TERM "$orca_pid" 2>/dev/null; then
@@ -103,27 +121,58 @@ ORCA
   attend_calme
   marques="$TMPDIR/marques"
   : >"$marques"
-  # etape TITLE XDOTOOL-ARGS...: notes where the log stands, acts, and waits
-  # until Orca has finished speaking.
+  fenetre=$(xdotool search --onlyvisible --name '^Solmarin$' | head -n1)
+  # etape TITLE [--attend TEXT] XDOTOOL-ARGS...: notes where the log stands,
+  # acts, waits for Orca to say TEXT (at most 20 s: the verdict comes
+  # later) and then until Orca has finished speaking.
   etape() {
-    echo "$(lignes) $1" >>"$marques"
+    local titre=$1 attendu=''
     shift
+    if [[ "$1" == --attend ]]; then
+      attendu=$2
+      shift 2
+    fi
+    depuis=$(lignes)
+    echo "$depuis $titre" >>"$marques"
     xdotool "$@"
+    [[ -z "$attendu" ]] || attend_parole "$attendu" 20 2>/dev/null || true
     attend_calme
   }
+  # The window's own coordinates: Calculer's middle, and the chart's noon row
+  # at day 150 of the year (chart column 20 + day, from the chart's left at 41).
+  calculer=(80 103)
+  midi=$((144 + 136))
   etape "focus in the latitude field" key --delay 100 Tab shift+Tab
-  etape "typing 45 in edLat (a whole number: the slider follows)" type --delay 80 45
+  # 45.5 typed as .5, then 45 before it: never a whole number, so nothing is
+  # calculated before the click, the program's first calculation.
+  etape "typing 45.5 in edLat (no whole number on the way: no calculation)" \
+    key --delay 80 period 5 Home 4 5
   etape "Tab, Tab to edDat, 21/06/2024" key --delay 100 Tab Tab ctrl+a type --delay 80 21/06/2024
-  etape "Enter in edDat" key Return
+  etape "click on Calculer, the first calculation" --attend "21/06/2024 : Lever " \
+    mousemove --window "$fenetre" "${calculer[@]}" click 1
+  etape "Shift+Tab x6 to edLat, 45 (a whole number: the slider follows)" --attend "21/06/2024 : Lever " \
+    key --delay 150 shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab ctrl+a type --delay 80 45
+  etape "Tab, Tab to edDat" key --delay 150 Tab Tab
+  etape "Enter in edDat" --attend "21/06/2024 : Lever " key Return
   etape "Tab x4 to Calculer" key --delay 150 Tab Tab Tab Tab
-  etape "Space on Calculer" key space
-  etape "Tab to the slider" key Tab
-  etape "Up on the slider" key Up
-  etape "Tab to the chart" key Tab
-  etape "Right on the chart" key Right
-  etape "End on the chart" key End
-  etape "PageUp on the chart" key Prior
-  etape "ten Left in a row on the chart" key --delay 30 Left Left Left Left Left Left Left Left Left Left
+  etape "Enter on Calculer" --attend "21/06/2024 : Lever " key Return
+  etape "Space on Calculer" --attend "21/06/2024 : Lever " key space
+  etape "Tab to the slider" --attend "45.0" key Tab
+  etape "Up on the slider" --attend "21/06/2024 : Lever " key Up
+  etape "Tab to the chart" --attend "Année 2024" key Tab
+  etape "Right on the chart" --attend "22/06/2024 : Lever " key Right
+  etape "End on the chart" --attend "31/12/2024 : Lever " key End
+  etape "PageUp on the chart" --attend "30/11/2024 : Lever " key Prior
+  etape "ten Left in a row on the chart" --attend "20/11/2024 : Lever " \
+    key --delay 0 Left Left Left Left Left Left Left Left Left Left
+  etape "drag on the chart from day 150 to day 152" --attend "01/06/2024 : Lever " \
+    mousemove --window "$fenetre" $((41 + 20 + 150)) "$midi" mousedown 1 \
+    mousemove --window "$fenetre" $((41 + 20 + 151)) "$midi" \
+    mousemove --window "$fenetre" $((41 + 20 + 152)) "$midi" mouseup 1
+  # The drag wrote its day into edDat: Calculer now calculates that day.
+  etape "click on Calculer after the drag" --attend "01/06/2024 : Lever " \
+    mousemove --window "$fenetre" "${calculer[@]}" click 1
+  etape "Tab to the slider again" --attend "45.5" key Tab
   # Every line is already written: Orca can be ended now, whatever it takes.
   cp "$journal" "$TMPDIR/orca.lu"
   arrete_orca
@@ -160,14 +209,29 @@ ORCA
   }
   # Orca 43 speaks Qt 6.4's notification object as "notification TEXT", Orca 48
   # Qt 6.8's announcement as TEXT alone: the texts are matched without it.
+  # The slider's value is "45.5" on both (Orca 43 reads it from the value and
+  # its step, Orca 48 from the valuetext attribute).
   resultats="21/06/2024 : Lever 04:12:50, Zénith 12:01:26, Coucher 19:50:01, Durée du jour 15:37:10"
+  resultats_45_5="21/06/2024 : Lever 04:10:49, Zénith 12:01:26, Coucher 19:52:03, Durée du jour 15:41:13"
+  parle "click on Calculer, the first calculation" "$resultats_45_5"
+  parle "Shift+Tab x6 to edLat, 45 (a whole number: the slider follows)" "$resultats"
   parle "Enter in edDat" "$resultats"
+  parle "Enter on Calculer" "$resultats"
   parle "Space on Calculer" "$resultats"
+  parle "Tab to the slider" "slider 45.0"
   parle "Up on the slider" "'45.5'"
-  parle "Up on the slider" "21/06/2024 : Lever "
+  parle "Up on the slider" "$resultats_45_5"
+  parle "Tab to the chart" "Graphique jour et nuit"
+  parle "Tab to the chart" "Année 2024 à la latitude 45,5° nord. Jour le plus long : 22/06/2024"
   parle "Right on the chart" "22/06/2024 : Lever "
   parle "ten Left in a row on the chart" " : Lever " 1
   parle "ten Left in a row on the chart" "20/11/2024 : Lever "
+  parle "drag on the chart from day 150 to day 152" " : Lever " 1
+  parle "drag on the chart from day 150 to day 152" "01/06/2024 : Lever "
+  parle "click on Calculer after the drag" " : Lever " 1
+  parle "click on Calculer after the drag" \
+    "01/06/2024 : Lever 04:14:38, Zénith 11:57:30, Coucher 19:40:22, Durée du jour 15:25:43"
+  parle "Tab to the slider again" "slider 45.5"
   ((echecs == 0))
   exit
 fi
@@ -177,5 +241,8 @@ if [[ "${1:-}" == --verifie ]]; then
   verifie=oui
   shift
 fi
-command -v orca >/dev/null || { echo "orca-parole: orca is missing (scripts/dev/deps.sh)" >&2; exit 2; }
-exec scripts/system/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session "$verifie"
+# Without its tools the step is skipped (exit status 77), in one line.
+for outil in orca speech-dispatcher Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
+  command -v "$outil" >/dev/null || { echo "orca-parole: skipped: $outil is missing (scripts/dev/deps.sh check)"; exit 77; }
+done
+PROGRAMME_SUR_DEMANDE=1 exec scripts/system/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session "$verifie"

@@ -8,7 +8,9 @@
 #   scripts/system/session-accessible.sh PROGRAM COMMAND [ARGS...]
 #
 # COMMAND finds DISPLAY set, the session bus in DBUS_SESSION_BUS_ADDRESS and a
-# private scratch directory in TMPDIR.
+# private scratch directory in TMPDIR. With PROGRAMME_SUR_DEMANDE=1 in the
+# environment, COMMAND starts first and the program only once COMMAND creates
+# the file $TMPDIR/programme.demande (a screen reader started just before it).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -22,11 +24,25 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   # shellcheck source=scripts/system/lib-session.sh
   . scripts/system/lib-session.sh
   bus_accessible || true # without it, the readers find no program and say so
-  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$PROGRAMME" >"$TMPDIR/programme.log" 2>&1 &
-  prog_pid=$!
+  demarre_programme() {
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$PROGRAMME" >"$TMPDIR/programme.log" 2>&1 &
+    prog_pid=$!
+  }
   statut=0
-  "$@" || statut=$?
-  if ! kill -0 "$prog_pid" 2>/dev/null; then
+  if [[ -n "${PROGRAMME_SUR_DEMANDE:-}" ]]; then
+    # COMMAND first; the program once COMMAND asks for it.
+    "$@" &
+    commande_pid=$!
+    until [[ -e "$TMPDIR/programme.demande" ]] || ! kill -0 "$commande_pid" 2>/dev/null; do
+      sleep 0.05
+    done
+    if [[ -e "$TMPDIR/programme.demande" ]]; then demarre_programme; fi
+    wait "$commande_pid" || statut=$?
+  else
+    demarre_programme
+    "$@" || statut=$?
+  fi
+  if [[ -n "$prog_pid" ]] && ! kill -0 "$prog_pid" 2>/dev/null; then
     echo "the program ended early:" >&2
     cat "$TMPDIR/programme.log" >&2
     statut=1
