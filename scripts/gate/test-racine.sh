@@ -166,6 +166,12 @@ if [[ "$racine" == oui ]]; then
     dans 'cd /root/solmarin/build && ctest -L "^racine$" --output-on-failure' "$tmp/racine.log" \
       "a system test labelled racine"
     cat "$tmp/racine.log"
+    # Every tool of the system tests was installed just above: a test that
+    # skips itself here lacks something this release should have.
+    if grep -q '(Skipped)' "$tmp/racine.log"; then
+      echo "FAIL $nom: a system test labelled racine skipped itself in the release's root" >&2
+      exit 1
+    fi
     echo "ok   $nom: $outils; $n system tests labelled racine passed, in $((SECONDS - t0)) s"
   fi
 fi
