@@ -43,22 +43,16 @@ const std::vector<JourPrecalcule>& JoursDeLAnnee() {
 
 }  // namespace
 
-NatureDuJour NatureDuJourDe(const JourSoleil& Jour) {
-    const auto est = [&Jour](const TriplePolaire& Triple) {
-        return Jour.Lever == Triple.Lever && Jour.Coucher == Triple.Coucher;
-    };
-    if (est(TripleJourPolaire)) return NatureDuJour::JourPolaire;
-    if (est(TripleNuitPolaire)) return NatureDuJour::NuitPolaire;
-    return NatureDuJour::Ordinaire;
-}
-
 void CalculeAnnee(long double Latitude, TableAnnee& Annee, long double& Hauteur,
                   long double& Azimut, long double& Zenith) {
     // The latitude's sine, cosine and tangent are the same on every day.
     const LatitudePrecalculee latitude(Latitude);
     const std::vector<JourPrecalcule>& jours = JoursDeLAnnee();
-    for (size_t i = 0; i < Annee.size(); ++i)
-        CalculSoleil(latitude, jours[i], Hauteur, Azimut, Annee[i].Lever, Annee[i].Coucher, Zenith);
+    for (size_t i = 0; i < Annee.size(); ++i) {
+        JourSoleil& jour = Annee[i];
+        CalculSoleil(latitude, jours[i], Hauteur, Azimut, jour.Lever, jour.Coucher, jour.Zenith);
+    }
+    Zenith = Annee.back().Zenith;
 }
 
 int LigneDuMoment(long double Fraction) {

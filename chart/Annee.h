@@ -11,16 +11,18 @@
 
 namespace solmarin {
 
-// Sunrise and sunset of one day, fractions of the day. (0, 1) is a day
-// without sunset and (0, 0) a day without sunrise.
+// Sunrise, sunset and solar noon of one day, fractions of the day, as the
+// calculator gives them: a polar day or night is its exact triple.
 struct JourSoleil {
     long double Lever = 0;
     long double Coucher = 0;
+    long double Zenith = 0;
 };
 
-// The kind of a table day, from the sunrise and sunset of the calculator's
-// polar triples (the table keeps no noon).
-NatureDuJour NatureDuJourDe(const JourSoleil& Jour);
+// The kind of a table day: the calculator's own rule on the day's triple.
+inline NatureDuJour NatureDuJourDe(const JourSoleil& Jour) {
+    return NatureDuJourDe(Jour.Lever, Jour.Coucher, Jour.Zenith);
+}
 
 // Entry i is the day i days after 1 January. Entry 365 is 31 December of a
 // leap year, or 1 January of the next year; its column (x 385) lies just
@@ -35,7 +37,7 @@ using TableAnnee = std::array<JourSoleil, JoursAnnee>;
 // (radians), exactly as 366 calls of CalculSoleil at midnight with no
 // longitude or offset. The year does not matter: the calculator sees a day
 // only through its count of days since 1 January. Hauteur, Azimut and Zenith
-// receive the last day's values.
+// receive the last day's values too.
 void CalculeAnnee(long double Latitude, TableAnnee& Annee, long double& Hauteur,
                   long double& Azimut, long double& Zenith);
 

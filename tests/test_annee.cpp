@@ -61,6 +61,8 @@ TEST(CalculeAnnee, SameBitsAsOneCallPerDayInEveryYear) {
                     << static_cast<double>(degres) << " " << an << " day " << i;
                 ASSERT_EQ(jour.Coucher, coucher)
                     << static_cast<double>(degres) << " " << an << " day " << i;
+                ASSERT_EQ(jour.Zenith, z)
+                    << static_cast<double>(degres) << " " << an << " day " << i;
                 ++i;
             }
             // The other outputs are those of the last day.
@@ -68,6 +70,29 @@ TEST(CalculeAnnee, SameBitsAsOneCallPerDayInEveryYear) {
             EXPECT_EQ(azimut, a) << an;
             EXPECT_EQ(zenith, z) << an;
         }
+    }
+}
+
+// A table day is classified by the calculator's rule on its whole triple:
+// sunrise and sunset of a polar kind with another noon are an ordinary day.
+TEST(NatureDuJourDe, TableDayFollowsTheCalculatorsRule) {
+    struct Cas {
+        const char* Nom;
+        JourSoleil Jour;
+        NatureDuJour Attendue;
+    };
+    const Cas cas[] = {
+        {"polar day", {0.0L, 1.0L, 0.5L}, NatureDuJour::JourPolaire},
+        {"polar night", {0.0L, 0.0L, 0.0L}, NatureDuJour::NuitPolaire},
+        {"polar day's rise and set, other noon", {0.0L, 1.0L, 0.3L}, NatureDuJour::Ordinaire},
+        {"polar night's rise and set, other noon", {0.0L, 0.0L, 0.5L}, NatureDuJour::Ordinaire},
+        {"twelve-hour day", {0.25L, 0.75L, 0.5L}, NatureDuJour::Ordinaire},
+    };
+    for (const Cas& c : cas) {
+        EXPECT_EQ(NatureDuJourDe(c.Jour), c.Attendue) << c.Nom;
+        EXPECT_EQ(NatureDuJourDe(c.Jour),
+                  NatureDuJourDe(c.Jour.Lever, c.Jour.Coucher, c.Jour.Zenith))
+            << c.Nom;
     }
 }
 

@@ -7,8 +7,10 @@
 namespace solmarin {
 namespace {
 
-constexpr JourSoleil JourPolaire{TripleJourPolaire.Lever, TripleJourPolaire.Coucher};
-constexpr JourSoleil NuitPolaire{TripleNuitPolaire.Lever, TripleNuitPolaire.Coucher};
+constexpr JourSoleil JourPolaire{TripleJourPolaire.Lever, TripleJourPolaire.Coucher,
+                                 TripleJourPolaire.Zenith};
+constexpr JourSoleil NuitPolaire{TripleNuitPolaire.Lever, TripleNuitPolaire.Coucher,
+                                 TripleNuitPolaire.Zenith};
 
 // A year of twelve-hour days, with the given days changed.
 TableAnnee AnneeDe(std::initializer_list<std::pair<int, JourSoleil>> Jours) {
