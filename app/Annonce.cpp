@@ -4,6 +4,7 @@
 #include <QStringList>
 #include <cmath>
 
+#include "app/ImageGraph.h"
 #include "app/VersionsQt.h"
 #include "chart/ResumeAnnee.h"
 #include "solar/Calendrier.h"
@@ -116,17 +117,6 @@ QString TexteDuJourCopie(double Jour, long double Latitude, long double Lever, l
     return ResultatsDuJour(quoi, Lever, Zenith, Coucher);
 }
 
-namespace {
-
-QString Clavier() {
-    return QStringLiteral(
-        "Au clavier, les flèches gauche et droite choisissent le jour d'avant ou d'après, Page "
-        "précédente et Page suivante le même jour du mois d'avant ou d'après, Début le 1er "
-        "janvier et Fin le 31 décembre.");
-}
-
-}  // namespace
-
 QString DescriptionGraphVide() {
     return QStringLiteral(
                "Le jour et la nuit sur toute l'année à la latitude choisie : les jours de janvier "
@@ -135,7 +125,7 @@ QString DescriptionGraphVide() {
                "choisi. Rien n'est tracé avant le premier calcul : saisissez une latitude et une "
                "date, puis appuyez sur Calculer. Glisser en tenant le bouton gauche de la souris "
                "choisit ensuite un autre jour. ") +
-           Clavier();
+           ImageGraph::AideClavier();
 }
 
 QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
@@ -162,7 +152,7 @@ QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double 
         phrases << QStringLiteral("Jour le plus court : %1, %2 de jour.")
                        .arg(Date(premier + resume.PlusCourt), Heure(resume.DureePlusCourt));
     phrases << QStringLiteral("Jour choisi, marqué en rouge : %1.").arg(JourChoisi);
-    phrases << Clavier();
+    phrases << ImageGraph::AideClavier();
     return phrases.join(u' ');
 }
 

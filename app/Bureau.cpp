@@ -213,7 +213,7 @@ SuiviBureau::SuiviBureau(ControlesAAdapter Controles)
       controles_(std::move(Controles)),
       fenetre_(*controles_.Fenetre),
       policeVoulue_(fenetre_.font()),
-      faceGraphe_(fenetre_.palette().color(QPalette::Window).rgb()),
+      faceGraphe_(CouleurFond(fenetre_.palette())),
       rapportGraphe_(fenetre_.devicePixelRatioF()) {
     for (QLabel* indication : controles_.Indications)
         indications_.emplace_back(indication, indication->palette().color(QPalette::WindowText));
@@ -250,11 +250,12 @@ void SuiviBureau::AdapteCouleurs() {
     // The strip below the plot has the window's face colour. Before the
     // chart is first drawn there is nothing to repaint: it is drawn with the
     // face in force then.
-    if (face.rgb() != faceGraphe_ && controles_.Graphe->ACanevas()) {
-        DessineBandeFond(controles_.Graphe->Canevas(), face.rgb());
+    const QRgb bande = CouleurFond(fenetre_.palette());
+    if (bande != faceGraphe_ && controles_.Graphe->ACanevas()) {
+        DessineBandeFond(controles_.Graphe->Canevas(), bande);
         controles_.Graphe->update();
     }
-    faceGraphe_ = face.rgb();
+    faceGraphe_ = bande;
 }
 
 void SuiviBureau::AdapteFleche() {

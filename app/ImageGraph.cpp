@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include "app/Clavier.h"
 #include "app/PixelsEcran.h"
 #include "solar/Calendrier.h"
 
@@ -153,40 +154,92 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
                      PixelDuGraphe(PixelDuPointeur(pointeur.y(), rapport), origine.y(), echelle));
 }
 
+namespace {
+
+// Where a chart key moves the marked day.
+enum class Saut { JourAvant, JourApres, MoisAvant, MoisApres, PremierJour, DernierJour };
+
+struct ToucheGraphe {
+    Qt::Key Touche;
+    Saut Ou;
+};
+
+// The chart's keys, grouped as the help names them: the keys, the words for
+// them and for what they pick. JourDeTouche and AideClavier both read this table.
+struct GroupeDeTouches {
+    std::vector<ToucheGraphe> Touches;
+    const char* Noms;
+    const char* Effet;
+};
+
+const std::vector<GroupeDeTouches>& TouchesDuGraphe() {
+    static const std::vector<GroupeDeTouches> groupes = {
+        {{{Qt::Key_Left, Saut::JourAvant}, {Qt::Key_Right, Saut::JourApres}},
+         "les flèches gauche et droite",
+         "choisissent le jour d'avant ou d'après"},
+        {{{Qt::Key_PageUp, Saut::MoisAvant}, {Qt::Key_PageDown, Saut::MoisApres}},
+         "Page précédente et Page suivante",
+         "le même jour du mois d'avant ou d'après"},
+        {{{Qt::Key_Home, Saut::PremierJour}}, "Début", "le 1er janvier"},
+        {{{Qt::Key_End, Saut::DernierJour}}, "Fin", "le 31 décembre"},
+    };
+    return groupes;
+}
+
+std::optional<Saut> SautDeTouche(int Touche) {
+    for (const GroupeDeTouches& groupe : TouchesDuGraphe())
+        for (const ToucheGraphe& t : groupe.Touches)
+            if (t.Touche == Touche) return t.Ou;
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifiers Touches) const {
-    // Arrows of the keypad carry its flag; any other modifier makes another key.
-    if (Touches & ~Qt::KeyboardModifiers(Qt::KeypadModifier)) return std::nullopt;
+    // A key held with it makes another key.
+    if (TouchesTenues(Touches) != Qt::NoModifier) return std::nullopt;
+    const std::optional<Saut> saut = SautDeTouche(Touche);
+    if (!saut) return std::nullopt;
     const int64_t premier = an_ == 0 ? 0 : SerieDeDate(an_, 1, 1);
     const int64_t dernier = an_ == 0 ? 0 : SerieDeDate(an_, 12, 31) - premier;
     int64_t cible = 0;
-    switch (Touche) {
-        case Qt::Key_Left:
+    switch (*saut) {
+        case Saut::JourAvant:
             cible = jour_ - 1;
             break;
-        case Qt::Key_Right:
+        case Saut::JourApres:
             cible = jour_ + 1;
             break;
-        case Qt::Key_Home:
+        case Saut::PremierJour:
             cible = 0;
             break;
-        case Qt::Key_End:
+        case Saut::DernierJour:
             cible = dernier;
             break;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            cible = MemeJourAutreMois(premier + jour_, Touche == Qt::Key_PageUp ? -1 : 1) - premier;
+        case Saut::MoisAvant:
+        case Saut::MoisApres:
+            cible = MemeJourAutreMois(premier + jour_, *saut == Saut::MoisAvant ? -1 : 1) - premier;
             break;
-        default:
-            return std::nullopt;
     }
     // Before the first plot there is no year; outside it there is no day.
     if (an_ == 0 || cible < 0 || cible > dernier) return JourHorsAnnee;
     return cible;
 }
 
+QString ImageGraph::AideClavier() {
+    // "Au clavier, A x, B y et C z."
+    const std::vector<GroupeDeTouches>& groupes = TouchesDuGraphe();
+    QString aide = QStringLiteral("Au clavier, ");
+    for (size_t i = 0; i < groupes.size(); ++i) {
+        if (i > 0) aide += i + 1 == groupes.size() ? QStringLiteral(" et ") : QStringLiteral(", ");
+        aide += QString::fromUtf8(groupes[i].Noms) + u' ' + QString::fromUtf8(groupes[i].Effet);
+    }
+    return aide + u'.';
+}
+
 void ImageGraph::keyPressEvent(QKeyEvent* Evenement) {
     // The menu's keys: Menu, and Shift+F10 as in other desktop programs.
-    const Qt::KeyboardModifiers touches = Evenement->modifiers() & ~Qt::KeypadModifier;
+    const Qt::KeyboardModifiers touches = TouchesTenues(Evenement->modifiers());
     if ((Evenement->key() == Qt::Key_Menu && touches == Qt::NoModifier) ||
         (Evenement->key() == Qt::Key_F10 && touches == Qt::ShiftModifier)) {
         QContextMenuEvent demande(QContextMenuEvent::Keyboard, rect().center(),

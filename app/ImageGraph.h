@@ -38,9 +38,14 @@ class ImageGraph : public QWidget {
     // month before or after (at most that month's last day), Home 1 January
     // and End 31 December. Empty for any other key or modifier; a key of
     // these with no day to pick (before the first plot, past either end of
-    // the year) gives JourHorsAnnee.
+    // the year) gives JourHorsAnnee. The keypad's and the layout group's
+    // flags do not count as modifiers (TouchesTenues).
     std::optional<int64_t> JourDeTouche(int Touche, Qt::KeyboardModifiers Touches) const;
     static constexpr int64_t JourHorsAnnee = -1;
+
+    // The keys above in words, for the chart's text alternative; made from
+    // the same table as JourDeTouche.
+    static QString AideClavier();
 
     // What the chart shows, in words, for screen readers. While the chart has
     // the focus a new text replaces the old one silently, so that a screen

@@ -211,7 +211,7 @@ void TForm1::FormCreate() {
 
     GaucheDJ = edDJ->x();
     edDat->setText(QString::fromStdString(DateVersTexte(MaintenantSerie())));
-    DessineFond(Graph->Canevas(), palette().color(QPalette::Window).rgb());
+    DessineFond(Graph->Canevas(), CouleurFond(palette()));
     DessineCadre();
 }
 
@@ -316,10 +316,7 @@ void TForm1::DecritGraph() {
 
 void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,
                             int /*Y*/) {
-    // Keypad and group-switch flags describe the key event, not a key held.
-    constexpr Qt::KeyboardModifiers kTouchesTenues =
-        Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
-    if (Boutons != Qt::LeftButton || (Touches & kTouchesTenues)) return;
+    if (Boutons != Qt::LeftButton || TouchesTenues(Touches) != Qt::NoModifier) return;
     // The picture's column 385 is index 365: with the pointer captured, a drag
     // just right of the chart still reaches the table's last day.
     const int jour = X - Geometrie::GaucheTrace;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPalette>
 
 #include "chart/Toile.h"
 
@@ -10,6 +11,12 @@ namespace solmarin {
 
 // The font of the frame's letters and numbers: 9 points bold at 96 dpi.
 QFont PoliceCadre();
+
+// The colour of the bottom strip: the face of the window whose palette is
+// Palette, as the window itself is painted.
+inline QRgb CouleurFond(const QPalette& Palette) {
+    return Palette.color(QPalette::Window).rgb();
+}
 
 // Paints the background: the plot area and the band row yellow, the bottom
 // strip in CouleurFond (the window's face colour).

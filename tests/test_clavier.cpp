@@ -202,6 +202,56 @@ TEST_F(Clavier, ChartKeysStayInThePlottedYear) {
     EXPECT_EQ(Releve(), vide);
 }
 
+// Keys and drags follow one rule on modifiers: Shift, Ctrl, Alt or Meta held
+// makes them something else; the keypad's and the layout group's flags do not.
+TEST_F(Clavier, KeysAndDragsAgreeOnHeldModifiers) {
+    struct Cas {
+        const char* Nom;
+        Qt::KeyboardModifiers Mods;
+        bool Choisit;
+    };
+    const Cas cas[] = {
+        {"no modifier", Qt::NoModifier, true},
+        {"keypad", Qt::KeypadModifier, true},
+        {"second layout group", Qt::GroupSwitchModifier, true},
+        {"keypad in a second layout group", Qt::KeypadModifier | Qt::GroupSwitchModifier, true},
+        {"Shift", Qt::ShiftModifier, false},
+        {"Ctrl", Qt::ControlModifier, false},
+        {"Alt", Qt::AltModifier, false},
+        {"Meta", Qt::MetaModifier, false},
+        {"Shift on the keypad", Qt::ShiftModifier | Qt::KeypadModifier, false},
+        {"Ctrl in a second layout group", Qt::ControlModifier | Qt::GroupSwitchModifier, false},
+    };
+    // 23 June 2024 is day index 174 of its year.
+    const int colonne23Juin = Geometrie::GaucheTrace + 174;
+    for (const Cas& c : cas) {
+        auto w = Ouvre();
+        Calcule(*w, "45", "21/06/2024");
+        w->Graph->setFocus();
+        QTest::keyClick(w->Graph, Qt::Key_Right, c.Mods);
+        EXPECT_EQ(w->edDat->text(), c.Choisit ? "22/06/2024" : "21/06/2024") << "key, " << c.Nom;
+        w->GraphMouseMove(Qt::LeftButton, c.Mods, colonne23Juin, 100);
+        EXPECT_EQ(w->edDat->text(), c.Choisit ? "23/06/2024" : "21/06/2024") << "drag, " << c.Nom;
+    }
+}
+
+// The chart's help names its keys, and exactly those keys pick a day.
+TEST(AideClavier, NamesTheKeysThatPickADay) {
+    EXPECT_EQ(ImageGraph::AideClavier(),
+              QStringLiteral("Au clavier, les flèches gauche et droite choisissent le jour d'avant "
+                             "ou d'après, Page précédente et Page suivante le même jour du mois "
+                             "d'avant ou d'après, Début le 1er janvier et Fin le 31 décembre."));
+    ImageGraph g;
+    g.MontreJour(2024, 100);
+    std::vector<int> choisissent;
+    // Qt's printable keys, then its function keys.
+    for (const auto& [debut, fin] : {std::pair{0, 0x400}, std::pair{0x01000000, 0x01001000}})
+        for (int touche = debut; touche < fin; ++touche)
+            if (g.JourDeTouche(touche, Qt::NoModifier)) choisissent.push_back(touche);
+    EXPECT_EQ(choisissent, (std::vector<int>{Qt::Key_Home, Qt::Key_End, Qt::Key_Left, Qt::Key_Right,
+                                             Qt::Key_PageUp, Qt::Key_PageDown}));
+}
+
 // A drag to column 385 of a common year picks 1 January of the next year;
 // the keys go on from there within the plotted year.
 TEST_F(Clavier, KeysAfterADragPastTheLastColumn) {
