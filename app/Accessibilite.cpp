@@ -4,8 +4,10 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSlider>
+#include <algorithm>
 #include <cmath>
 
 #include "app/Annonce.h"
@@ -127,6 +129,20 @@ class AnnonceAccessible : public QAccessibleWidget {
     }
 };
 
+// The latitude sliders the window handed over (NommeControles). A slider
+// that is gone leaves a null entry, never a dangling one.
+std::vector<QPointer<QSlider>>& CurseursDeLatitude() {
+    static std::vector<QPointer<QSlider>> curseurs;
+    return curseurs;
+}
+
+bool EstCurseurDeLatitude(const QObject* Objet) {
+    std::vector<QPointer<QSlider>>& curseurs = CurseursDeLatitude();
+    std::erase_if(curseurs, [](const QPointer<QSlider>& c) { return c.isNull(); });
+    return std::any_of(curseurs.begin(), curseurs.end(),
+                       [Objet](const QPointer<QSlider>& c) { return c.data() == Objet; });
+}
+
 QAccessibleInterface* Fabrique(const QString& Classe, QObject* Objet) {
     // A window made from a plain QWidget (the main window) is a frame titled
     // with its title, not a bare filler. Dialogs and other windows of Qt's own
@@ -137,7 +153,7 @@ QAccessibleInterface* Fabrique(const QString& Classe, QObject* Objet) {
         return new GraphAccessible(static_cast<ImageGraph*>(Objet));
     if (Classe == QLatin1String(Annonceur::staticMetaObject.className()))
         return new AnnonceAccessible(static_cast<Annonceur*>(Objet));
-    if (Classe == QLatin1String("QSlider") && Objet->objectName() == QLatin1String("CurLat"))
+    if (Classe == QLatin1String("QSlider") && EstCurseurDeLatitude(Objet))
         return new CurseurAccessible(static_cast<QSlider*>(Objet));
     return nullptr;
 }
@@ -153,6 +169,8 @@ void InstalleAccessibilite() {
 }
 
 void NommeControles(const ControlesANommer& c) {
+    // Before its name is set: that may make its accessible interface.
+    CurseursDeLatitude().emplace_back(c.Curseur);
     for (const auto& [label, champ] : c.ChampsEtLabels)
         NommeSelonLabel(label, champ);
     c.Latitude->setAccessibleDescription(

@@ -27,6 +27,7 @@ struct ControlesANommer {
 
 // Gives every control a French accessible name, the text of the label beside
 // it without its colon, ties each field to that label, and describes the chart.
+// The slider handed over here speaks its value in degrees.
 void NommeControles(const ControlesANommer& Controles);
 
 // Makes a top-level window a frame, the slider speak degrees, the chart a described

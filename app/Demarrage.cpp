@@ -139,7 +139,15 @@ QTranslator* TraduitQtEnFrancais(QCoreApplication& App, const QString& Dossier) 
 }
 
 FermetureSurSignal::FermetureSurSignal(QWidget& Fenetre) : fenetre_(Fenetre) {
-    if (pipe2(tube_.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
+    if (pipe2(tube_.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+        static bool signale = false;
+        if (!signale) {
+            signale = true;
+            std::fprintf(stderr, "solmarin : pas de fermeture sur signal (pipe2 : %s).\n",
+                         std::strerror(errno));
+        }
+        return;
+    }
     lecteur_ = new QSocketNotifier(tube_[0], QSocketNotifier::Read, this);
     connect(lecteur_, &QSocketNotifier::activated, this, &FermetureSurSignal::SignalLu);
     ecritureTube_ = tube_[1];

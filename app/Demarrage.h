@@ -41,7 +41,9 @@ QTranslator* TraduitQtEnFrancais(QCoreApplication& App, const QString& Dossier =
 // manager's close button does: any modal box is dismissed, the window gets
 // its close event and the event loop ends normally. The handlers only write
 // a byte to a pipe; the event loop reads it and does the rest. A signal that
-// the process was started with ignored (nohup) stays ignored.
+// the process was started with ignored (nohup) stays ignored. Without a pipe
+// the signals keep their previous handling, and the first such failure of the
+// process is reported on one line of the standard error.
 class FermetureSurSignal : public QObject {
     Q_OBJECT
   public:

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMetaMethod>
 #include <QPushButton>
 #include <QSlider>
 #include <QWindow>
@@ -101,7 +102,10 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     BrancheClavier();
 }
 
-TForm1::~TForm1() = default;
+// A window destroyed without being closed puts the separator back too.
+TForm1::~TForm1() {
+    FormClose();
+}
 
 void TForm1::CreeControles() {
     Label1 = NouveauLabel(this, QStringLiteral("Latitude :"), 53, 16, 53, 16);
@@ -130,7 +134,7 @@ void TForm1::CreeControles() {
 
     // Half a degree a step, north up; the left half lies beyond the window's edge.
     CurLat = new QSlider(Qt::Vertical, this);
-    CurLat->setObjectName(QStringLiteral("CurLat"));  // its accessible value is in degrees
+    CurLat->setObjectName(QStringLiteral("CurLat"));  // named as in the code, for inspecting tools
     CurLat->setGeometry(-24, 48, 48, 360);
     CurLat->setRange(PositionMin, PositionMax);
     CurLat->setValue(0);
@@ -357,8 +361,8 @@ void TForm1::SelectionneJour(int32_t Jour) {
 }
 
 void TForm1::AfficheMessage(const QString& Texte) {
-    if (MessageIntercepte) {
-        MessageIntercepte(Texte);
+    if (isSignalConnected(QMetaMethod::fromSignal(&TForm1::MessageIntercepte))) {
+        emit MessageIntercepte(Texte);
         return;
     }
     QMessageBox boite(QMessageBox::NoIcon, windowTitle(), Texte, QMessageBox::Ok, this);

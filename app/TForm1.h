@@ -4,7 +4,6 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -75,9 +74,6 @@ class TForm1 : public QWidget {
     int32_t NumJour = 0;   // day serial: 1 January of An after a plot
     int32_t JourSel = 0;   // index in Annee of the marked day
 
-    // When set, messages to the user go here instead of a modal box.
-    std::function<void(const QString&)> MessageIntercepte;
-
     void FormCreate();
     void FormClose();
     void DessineCadre();
@@ -104,8 +100,13 @@ class TForm1 : public QWidget {
     void DessineAnnee();
 
     // Shows Texte in a modal box with one OK button and returns once the user
-    // has dismissed it.
+    // has dismissed it; emits MessageIntercepte instead when it is connected.
     void AfficheMessage(const QString& Texte);
+
+  signals:
+    // Each message to the user, instead of a modal box, while anything is
+    // connected here (the tests record or refuse them).
+    void MessageIntercepte(const QString& Texte);
 
   protected:
     void closeEvent(QCloseEvent* Evenement) override;
@@ -120,7 +121,7 @@ class TForm1 : public QWidget {
     // window's events, so it goes before the window's own part.
     std::unique_ptr<SuiviBureau> bureau_;
 
-    std::string localeNumeriqueAvant_;  // LC_NUMERIC as it was, restored on close
+    std::string localeNumeriqueAvant_;  // LC_NUMERIC as it was, restored on close or destruction
     bool separateurChange_ = false;
 };
 

@@ -109,6 +109,11 @@ void FenetreEnTest::SetUp() {
     ASSERT_TRUE(Montre(*f_));
 }
 
+void RefuseLesMessages(TForm1& Fenetre) {
+    QObject::connect(&Fenetre, &TForm1::MessageIntercepte,
+                     [](const QString& Texte) { ADD_FAILURE() << Texte.toStdString(); });
+}
+
 std::unique_ptr<TForm1> FenetreEnTest::Ouvre() {
     auto fenetre = Cree();
     EXPECT_TRUE(Montre(*fenetre));
@@ -117,7 +122,8 @@ std::unique_ptr<TForm1> FenetreEnTest::Ouvre() {
 
 std::unique_ptr<TForm1> FenetreEnTest::Cree() {
     auto fenetre = std::make_unique<TForm1>();
-    fenetre->MessageIntercepte = [this](const QString& Texte) { messages_.push_back(Texte); };
+    QObject::connect(fenetre.get(), &TForm1::MessageIntercepte,
+                     [this](const QString& Texte) { messages_.push_back(Texte); });
     return fenetre;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/TForm1.h"
+#include "tests/LocaleFrancaise.h"
 
 class QLineEdit;
 class QWidget;
@@ -77,6 +78,9 @@ void CalculeEnTapant(TForm1& Fenetre, const QString& Latitude, const QString& Da
 // grab decides which widget gets a move that leaves the chart.
 void Glisse(TForm1& Fenetre, const std::vector<QPoint>& Points, Qt::KeyboardModifiers Touches = {},
             Qt::MouseButton Autre = Qt::NoButton);
+
+// Makes every message of Fenetre fail the current test, with its text.
+void RefuseLesMessages(TForm1& Fenetre);
 
 // The fixture of the window tests: a real window whose messages are recorded
 // instead of shown in a box, open, active and exposed before each test.

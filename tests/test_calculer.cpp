@@ -346,17 +346,18 @@ TEST_F(Calcul, SliderDraggedWithTheMouse) {
 // ",", before the window is created and even while it is open.
 // Not the shared fixture: each window is made under the locale being tried.
 TEST(CalculLocale, SameResultsUnderAFrenchLocale) {
-    const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
+    const LocaleFrancaise francaise;  // puts back the setting found, at the end
+    ASSERT_TRUE(francaise.Active()) << LocaleFrancaise::Manque;
     const QString textes[] = {"45", " 45.5 ", "4.55e1", "-33.75", "66.5"};
     std::map<QString, std::vector<QString>> parLocale[2];
     const char* locales[] = {"C", "fr_FR.UTF-8"};
     for (int l = 0; l < 2; ++l) {
-        ASSERT_NE(std::setlocale(LC_NUMERIC, locales[l]), nullptr)
-            << "the " << locales[l] << " locale is missing: run scripts/dev/deps.sh test";
+        std::setlocale(LC_NUMERIC, locales[l]);
         TForm1 f;
         std::setlocale(LC_NUMERIC, locales[l]);
         std::vector<QString> messages;
-        f.MessageIntercepte = [&](const QString& Texte) { messages.push_back(Texte); };
+        QObject::connect(&f, &TForm1::MessageIntercepte,
+                         [&](const QString& Texte) { messages.push_back(Texte); });
         f.edDat->setText("21/06/2024");
         for (const QString& t : textes) {
             f.edLat->setText(t);
@@ -367,7 +368,6 @@ TEST(CalculLocale, SameResultsUnderAFrenchLocale) {
         f.CurLat->setValue(91);
         EXPECT_EQ(f.edLat->text(), "45.5") << locales[l];
     }
-    std::setlocale(LC_NUMERIC, avant.c_str());
     EXPECT_EQ(parLocale[0], parLocale[1]);
     EXPECT_EQ(parLocale[1][" 45.5 "], parLocale[1]["4.55e1"]);
     EXPECT_EQ(parLocale[1]["45"],

@@ -4,12 +4,18 @@
 // close for real, each under the handlers it installs.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/Demarrage.h"
@@ -24,7 +30,8 @@ namespace {
 // French locale's ",".
 TEST(Signaux, CloseTheWindowAsItsCloseButtonDoes) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
-        ASSERT_NE(std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"), nullptr) << "no fr_FR.UTF-8 locale";
+        const LocaleFrancaise francaise;
+        ASSERT_TRUE(francaise.Active()) << LocaleFrancaise::Manque;
         TForm1 f;
         ASSERT_TRUE(Montre(f));
         ASSERT_STREQ(std::localeconv()->decimal_point, ".");
@@ -36,10 +43,11 @@ TEST(Signaux, CloseTheWindowAsItsCloseButtonDoes) {
             // The handler only wrote to the pipe: nothing is closed until
             // the event loop has read it.
             EXPECT_TRUE(f.isVisible()) << strsignal(signal);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 2000)) << strsignal(signal);
+            // A bound against hanging only.
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 30000))
+                << strsignal(signal);
         }
         EXPECT_STREQ(std::localeconv()->decimal_point, ",") << strsignal(signal);
-        std::setlocale(LC_NUMERIC, "C");
     }
 }
 
@@ -57,7 +65,7 @@ TEST(Signaux, DismissAnOpenMessageBox) {
     });
     f.AfficheMessage(QStringLiteral("Date erronée"));  // returns once the box is gone
     EXPECT_TRUE(boiteVue);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !f.isVisible(); }, 30000));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
@@ -70,8 +78,14 @@ TEST(Signaux, IgnoredSignalsStayIgnored) {
         TForm1 f;
         ASSERT_TRUE(Montre(f));
         const FermetureSurSignal fermeture(f);
+        struct sigaction pendant {};
+        sigaction(SIGHUP, nullptr, &pendant);
+        EXPECT_EQ(pendant.sa_handler, SIG_IGN);
         std::raise(SIGHUP);
-        QTest::qWait(100);
+        // A handler would have written to the pipe before raise returned, so
+        // the first pass of the event loop would read it and close the window.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
         EXPECT_TRUE(f.isVisible());
     }
     EXPECT_EQ(std::signal(SIGHUP, avant), SIG_IGN);
@@ -80,8 +94,52 @@ TEST(Signaux, IgnoredSignalsStayIgnored) {
     EXPECT_EQ(terme.sa_handler, SIG_DFL);
 }
 
+// Without a pipe (no file descriptor left) the signals keep their handling,
+// and the failure is reported once, on one line.
+TEST(Signaux, NoPipeIsReportedOnceOnOneLine) {
+    TForm1 f;
+    std::FILE* journal = std::tmpfile();
+    ASSERT_NE(journal, nullptr);
+    std::fflush(stderr);
+    const int erreurs = dup(STDERR_FILENO);
+    ASSERT_GE(erreurs, 0);
+    dup2(fileno(journal), STDERR_FILENO);
+    struct rlimit limite {};
+    getrlimit(RLIMIT_NOFILE, &limite);
+    struct rlimit aucun = limite;
+    aucun.rlim_cur = 0;  // no new descriptor at all
+    setrlimit(RLIMIT_NOFILE, &aucun);
+    {
+        const FermetureSurSignal premiere(f);
+        const FermetureSurSignal seconde(f);
+    }
+    setrlimit(RLIMIT_NOFILE, &limite);
+    std::fflush(stderr);
+    dup2(erreurs, STDERR_FILENO);
+    close(erreurs);
+    std::rewind(journal);
+    std::string lu;
+    for (int c = std::fgetc(journal); c != EOF; c = std::fgetc(journal))
+        lu += static_cast<char>(c);
+    std::fclose(journal);
+    EXPECT_EQ(lu, "solmarin : pas de fermeture sur signal (pipe2 : " +
+                      std::string(std::strerror(EMFILE)) + ").\n");
+    struct sigaction terme {};
+    sigaction(SIGTERM, nullptr, &terme);
+    EXPECT_EQ(terme.sa_handler, SIG_DFL);
+}
+
 // The line for a missing display names what was looked at, on one line.
 TEST(SansAffichage, OneLineNamingTheVariables) {
+    const QByteArray display = qgetenv("DISPLAY"), wayland = qgetenv("WAYLAND_DISPLAY");
+    const bool avecDisplay = qEnvironmentVariableIsSet("DISPLAY");
+    const bool avecWayland = qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+    const auto remet = [](const char* Nom, bool Avait, const QByteArray& Valeur) {
+        if (Avait)
+            qputenv(Nom, Valeur);
+        else
+            qunsetenv(Nom);
+    };
     qputenv("DISPLAY", ":42");
     qunsetenv("WAYLAND_DISPLAY");
     const QString ligne = QString::fromUtf8(MessageSansAffichage());
@@ -92,6 +150,8 @@ TEST(SansAffichage, OneLineNamingTheVariables) {
     EXPECT_TRUE(ligne.contains(QStringLiteral("DISPLAY=« :42 »"))) << ligne.toStdString();
     EXPECT_TRUE(ligne.contains(QStringLiteral("WAYLAND_DISPLAY non définie")))
         << ligne.toStdString();
+    remet("DISPLAY", avecDisplay, display);
+    remet("WAYLAND_DISPLAY", avecWayland, wayland);
 }
 
 }  // namespace

@@ -136,9 +136,8 @@ TEST(Fenetre, StartUpState) {
 // Under a French locale the C library's decimal separator is ","; the window
 // sets "." while it is open and puts "," back when it closes.
 TEST(Fenetre, DecimalSeparatorSavedAndRestored) {
-    const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"), nullptr)
-        << "the fr_FR.UTF-8 locale is missing: run scripts/dev/deps.sh test";
+    const LocaleFrancaise francaise;
+    ASSERT_TRUE(francaise.Active()) << LocaleFrancaise::Manque;
     ASSERT_EQ(*std::localeconv()->decimal_point, ',');
     {
         TForm1 f;
@@ -148,7 +147,23 @@ TEST(Fenetre, DecimalSeparatorSavedAndRestored) {
         EXPECT_TRUE(f.close());
         EXPECT_EQ(*std::localeconv()->decimal_point, ',');
     }
-    std::setlocale(LC_NUMERIC, avant.c_str());
+}
+
+// A window destroyed without being closed, shown or not, leaves the process's
+// LC_NUMERIC as it found it.
+TEST(Fenetre, DestroyedWithoutClosingRestoresTheSeparator) {
+    const LocaleFrancaise francaise;
+    ASSERT_TRUE(francaise.Active()) << LocaleFrancaise::Manque;
+    const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
+    for (const bool montree : {false, true}) {
+        {
+            TForm1 f;
+            if (montree) f.show();
+            ASSERT_EQ(*std::localeconv()->decimal_point, '.');
+        }
+        EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), avant) << montree;
+        EXPECT_EQ(*std::localeconv()->decimal_point, ',') << montree;
+    }
 }
 
 }  // namespace

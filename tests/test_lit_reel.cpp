@@ -9,6 +9,7 @@
 #include "solar/Latitude.h"
 #include "solar/LitReel.h"
 #include "solar/TexteHeure.h"
+#include "tests/LocaleFrancaise.h"
 
 namespace solmarin {
 namespace {
@@ -103,16 +104,14 @@ TEST(LitReel, LongDigitsWithHugeExponents) {
 // The reading never follows the C library's locale, whose decimal separator
 // is "," in French.
 TEST(LitReel, SameUnderAFrenchLocale) {
-    const std::string avant = std::setlocale(LC_NUMERIC, nullptr);
-    ASSERT_NE(std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"), nullptr)
-        << "the fr_FR.UTF-8 locale is missing: run scripts/dev/deps.sh test";
+    const LocaleFrancaise francaise;
+    ASSERT_TRUE(francaise.Active()) << LocaleFrancaise::Manque;
     long double v = 0;
     EXPECT_TRUE(LitReel("45.5", v));
     EXPECT_EQ(v, 45.5L);
     EXPECT_FALSE(LitReel("45,5", v));
     EXPECT_EQ(TexteDemiDegres(91), "45.5");
     EXPECT_EQ(TexteHeure(0.7654321L), "18:22:13");
-    std::setlocale(LC_NUMERIC, avant.c_str());
 }
 }  // namespace
 }  // namespace solmarin

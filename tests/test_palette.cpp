@@ -74,7 +74,7 @@ class Palette : public ::testing::Test {
     void SetUp() override {
         const bool sombre = QColor(f_.palette().color(QPalette::Window)).lightnessF() < 0.4;
         ASSERT_EQ(sombre, PaletteSombre()) << "the desktop's palette is not the one asked for";
-        f_.MessageIntercepte = [](const QString& Texte) { ADD_FAILURE() << Texte.toStdString(); };
+        RefuseLesMessages(f_);
         ASSERT_TRUE(Montre(f_));
         Calcule(f_, QStringLiteral("45"), QStringLiteral("21/06/2024"));
         ASSERT_EQ(f_.edLS->text(), "04:12:50");
@@ -277,7 +277,7 @@ TEST_F(Palette, MessageBoxIsReadable) {
                 image, QRect(ok->mapTo(boite, QPoint(0, 0)), ok->size()).adjusted(3, 3, -3, -3));
         boite->accept();
     });
-    f_.MessageIntercepte = nullptr;
+    QObject::disconnect(&f_, &TForm1::MessageIntercepte, nullptr, nullptr);
     f_.AfficheMessage(QStringLiteral("Date erronée"));
     ASSERT_TRUE(vue);
     EXPECT_GE(texte.Rapport, ContrasteLisible) << Nom(texte.Encre) << " on " << Nom(texte.Fond);

@@ -127,7 +127,7 @@ TEST(PolicesDejaVu, FitFollowsTheDesktopsFontWhileRunning) {
 // edit does not scroll them.
 TEST(PolicesDejaVu, PolarWordsAreShownWhole) {
     TForm1 f;
-    f.MessageIntercepte = [](const QString& Texte) { ADD_FAILURE() << Texte.toStdString(); };
+    RefuseLesMessages(f);
     struct Cas {
         const char* Date;
         const char* Mot;

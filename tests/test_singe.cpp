@@ -321,7 +321,8 @@ std::string Singe::Lance(int Actions) {
 void Singe::OuvreFenetre() {
     FermeFenetre();
     f_ = std::make_unique<TForm1>();
-    f().MessageIntercepte = [this](const QString& Texte) { Message(Texte); };
+    QObject::connect(f_.get(), &TForm1::MessageIntercepte,
+                     [this](const QString& Texte) { Message(Texte); });
     // Connected after the window's own handlers, so these run once each
     // calculation has ended, whether from the button or from the slider.
     QObject::connect(f().Calculer, &QPushButton::clicked, f_.get(), [this] { ApresCalcul(); });
@@ -867,7 +868,7 @@ void Singe::BoiteReelle() {
     Journal(comment);
     avant_ = Mesure();
 
-    f().MessageIntercepte = nullptr;
+    QObject::disconnect(f_.get(), &TForm1::MessageIntercepte, nullptr, nullptr);
     int boites = 0, reponses = 0;
     QPointer<QMessageBox> vue;
     QTimer minuterie;
@@ -909,7 +910,8 @@ void Singe::BoiteReelle() {
     else
         QTest::mouseClick(f().Calculer, Qt::LeftButton);
     minuterie.stop();
-    f().MessageIntercepte = [this](const QString& Texte) { Message(Texte); };
+    QObject::connect(f_.get(), &TForm1::MessageIntercepte,
+                     [this](const QString& Texte) { Message(Texte); });
 
     ++comptes_.BoitesReelles;
     if (boites != 1 || dernierMessage_ != attendu)
