@@ -31,6 +31,9 @@ class Annonceur : public QWidget {
     // Publishes the pending text now, if any.
     void Publie();
 
+    // A text waits for the quiet time to end.
+    bool EnAttente() const { return attente_.isActive(); }
+
     // The quiet time, in milliseconds, after the last text before it is spoken.
     static constexpr int Attente = 150;
 

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 #include <cmath>
@@ -44,8 +45,14 @@ class Ecoute {
 
 class Annonces : public FenetreEnTest {
   protected:
-    // Waits past the notification's quiet time.
-    static void Attend() { QTest::qWait(Annonceur::Attente * 3); }
+    // Waits for the notification's next publication (the bound only guards
+    // against hanging) and checks that nothing else is left waiting.
+    void Attend() {
+        QSignalSpy publiee(f().Parole, &Annonceur::Publiee);
+        EXPECT_TRUE(publiee.wait(30000)) << "nothing published";
+        EXPECT_FALSE(f().Parole->EnAttente());
+        EXPECT_EQ(publiee.count(), 1);
+    }
 };
 
 TEST_F(Annonces, EachCalculationIsSpokenOnce) {
@@ -72,7 +79,7 @@ TEST_F(Annonces, EachCalculationIsSpokenOnce) {
     // A rejected calculation speaks nothing (the message box speaks for itself).
     e.Annonces.clear();
     Calcule("45", "31/02/2011");
-    Attend();
+    EXPECT_FALSE(f().Parole->EnAttente());
     EXPECT_TRUE(e.Annonces.empty());
 }
 
