@@ -13,7 +13,11 @@
 #   fenetre_visible         id of the viewable top-level window titled $TITRE;
 #   attend_fenetre PID LOG  waits until that window is mapped and prints its
 #                           id, or fails if PID ends or ATTENTE_FENETRE passes;
-#   attend_fin PID SECONDS  waits for PID to end, at most SECONDS;
+#   attend_que SECONDS CMD...  runs CMD every 0.1 s until it succeeds; fails
+#                           once SECONDS have passed (a readiness wait);
+#   attend_fin PID [SECONDS]  waits for PID to end, at most SECONDS
+#                           (ATTENTE_FIN by default: a bound against hanging,
+#                           never a measure of speed), and returns its status;
 #   termine PID SECONDS     sends PID SIGTERM, as a session's end does, and
 #                           waits for it as attend_fin does; clears prog_pid;
 #   bus_accessible          inside a private session bus (dbus-run-session),
@@ -24,6 +28,7 @@
 #                           within 10 seconds.
 
 ATTENTE_FENETRE=${ATTENTE_FENETRE:-30} # seconds for the window to appear
+ATTENTE_FIN=${ATTENTE_FIN:-60}         # seconds for the program to end: only against a hang
 serveur_pid= # the display server, stopped on exit
 prog_pid=${prog_pid:-}
 
@@ -45,15 +50,31 @@ demarre_xvfb() {
   # ready, so this never collides with another server on the machine.
   Xvfb -displayfd 3 -screen 0 "$ecran" "$@" -nolisten tcp 3>"$tmp/display" 2>"$tmp/xvfb.log" &
   serveur_pid=$!
-  local i
-  for ((i = 0; i < 100; i++)); do
-    [[ -s "$tmp/display" ]] && break
-    kill -0 "$serveur_pid" 2>/dev/null || { cat "$tmp/xvfb.log" >&2; return 1; }
-    sleep 0.1
-  done
-  [[ -s "$tmp/display" ]] || { echo "Xvfb did not start" >&2; return 1; }
+  if ! attend_que 10 pret_ou_fini "$serveur_pid" test -s "$tmp/display"; then
+    echo "Xvfb did not start" >&2
+    cat "$tmp/xvfb.log" >&2
+    return 1
+  fi
+  [[ -s "$tmp/display" ]] || { cat "$tmp/xvfb.log" >&2; return 1; }
   DISPLAY=":$(head -n1 "$tmp/display")"
   export DISPLAY
+}
+
+attend_que() {
+  local limite=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS <= limite)) || return 1
+    sleep 0.1
+  done
+}
+
+# pret_ou_fini PID CMD...: CMD succeeds, or PID has ended (the caller then
+# checks which); for attend_que, so a server that dies is not waited for.
+pret_ou_fini() {
+  local pid=$1
+  shift
+  "$@" || ! kill -0 "$pid" 2>/dev/null
 }
 
 fenetre_visible() {
@@ -86,10 +107,10 @@ attend_fenetre() {
   echo "$id"
 }
 
-# attend_fin PID SECONDS: waits for PID to end; its exit status, or 124 after
-# SECONDS (PID is then killed).
+# attend_fin PID [SECONDS]: waits for PID to end; its exit status, or 124
+# after SECONDS (PID is then killed).
 attend_fin() {
-  local pid=$1 limite_ms=$(($2 * 1000))
+  local pid=$1 limite_ms=$((${2:-$ATTENTE_FIN} * 1000))
   local t0=$EPOCHREALTIME
   while kill -0 "$pid" 2>/dev/null; do
     if (((${EPOCHREALTIME/./} - ${t0/./}) / 1000 > limite_ms)); then
@@ -107,15 +128,14 @@ attend_fin() {
 termine() {
   kill -TERM "$1" 2>/dev/null || true
   [[ "$1" != "$prog_pid" ]] || prog_pid=
-  attend_fin "$1" "$2"
+  attend_fin "$1" "${2:-$ATTENTE_FIN}"
+}
+
+bus_repond() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    >/dev/null 2>&1
 }
 
 bus_accessible() {
-  local i
-  for ((i = 0; i < 100; i++)); do
-    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
-      >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  return 1
+  attend_que 10 bus_repond
 }

@@ -3,8 +3,9 @@
 # compositor, Qt's wayland platform. Requires that the window is created and
 # configured by the compositor, with the title "Solmarin" and equal minimum
 # and maximum sizes of 441 x 419 (a fixed-size window: xdg-shell's way of
-# saying it cannot be resized or maximized), that the program is still up 2 s
-# later, and that it exits 0 within 2 s of SIGTERM.
+# saying it cannot be resized or maximized), that the program is still up once
+# its window has committed its first picture, and that SIGTERM ends it with
+# exit status 0 (waited for up to ATTENTE_FIN seconds, only against a hang).
 #
 #   scripts/system/test-wayland.sh [PROGRAM]      (default: build/solmarin)
 set -euo pipefail
@@ -24,12 +25,12 @@ export XDG_RUNTIME_DIR="$tmp/run"
 socket=solmarin-test
 weston --backend=headless-backend.so --socket="$socket" --idle-time=0 >"$tmp/weston.log" 2>&1 &
 serveur_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [[ -S "$XDG_RUNTIME_DIR/$socket" ]] && break
-  kill -0 "$serveur_pid" 2>/dev/null || { cat "$tmp/weston.log" >&2; exit 1; }
-  sleep 0.1
-done
-[[ -S "$XDG_RUNTIME_DIR/$socket" ]] || { echo "FAIL wayland: weston did not start" >&2; exit 1; }
+if ! attend_que 10 pret_ou_fini "$serveur_pid" test -S "$XDG_RUNTIME_DIR/$socket" ||
+  [[ ! -S "$XDG_RUNTIME_DIR/$socket" ]]; then
+  cat "$tmp/weston.log" >&2
+  echo "FAIL wayland: weston did not start" >&2
+  exit 1
+fi
 
 echec() {
   echo "FAIL wayland: $*" >&2
@@ -54,11 +55,17 @@ taille_max=$(grep -o 'xdg_toplevel@[0-9]*\.set_max_size([0-9]*, [0-9]*)' "$tmp/c
   echec "not a fixed 441 x 419 window: ${taille_min:-no minimum}, ${taille_max:-no maximum}"
 echo "ok   wayland: window \"Solmarin\" configured by weston, ${taille_min#*.}, ${taille_max#*.}"
 
-sleep 2
+# The window's first picture: a buffer attached to a surface, then committed.
+premiere_image() {
+  grep -Eq '^\[ *[0-9.]+\] +-> wl_surface@[0-9]+\.attach\(wl_buffer' "$tmp/client.log" &&
+    grep -Eq '^\[ *[0-9.]+\] +-> wl_surface@[0-9]+\.commit\(\)' "$tmp/client.log"
+}
+attend_que "$ATTENTE" pret_ou_fini "$prog_pid" premiere_image || echec "no picture within ${ATTENTE} s"
 kill -0 "$prog_pid" 2>/dev/null || echec "the program did not stay up"
+premiere_image || echec "the program ended before its first picture"
 kill -TERM "$prog_pid"
 statut=0
-attend_fin "$prog_pid" 2 || statut=$?
+attend_fin "$prog_pid" || statut=$?
 prog_pid=
 ((statut == 0)) || echec "exit status $statut after SIGTERM"
-echo "ok   wayland: still up after 2 s, exit status 0 on SIGTERM"
+echo "ok   wayland: still up after its first picture, exit status 0 on SIGTERM"

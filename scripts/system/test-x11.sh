@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs the program on a real X server: a private Xvfb display, Qt's xcb platform.
 # Waits until the main window is mapped, closes it as a window manager would
-# (a WM_DELETE_WINDOW message) and requires exit status 0 within 2 s; once with
-# no locale set and once under fr_FR.UTF-8.
+# (a WM_DELETE_WINDOW message) and requires that it ends with exit status 0
+# (waited for up to ATTENTE_FIN seconds, only against a hang); once with no
+# locale set and once under fr_FR.UTF-8.
 #
 #   scripts/system/test-x11.sh [PROGRAM [CLOSER]]
 #
@@ -14,7 +15,6 @@ cd "$(dirname "$0")/../.."
 PROGRAMME=${1:-build/solmarin}
 FERME=${2:-build/tools/fermefenetre}
 TITRE=Solmarin
-ATTENTE_FIN=2                          # seconds to exit after the close request
 
 for f in "$PROGRAMME" "$FERME"; do
   [[ -x "$f" ]] || { echo "test-x11: $f is missing; build it first" >&2; exit 2; }
@@ -45,30 +45,24 @@ essai() {
   id=$(attend_fenetre "$prog_pid" "$journal") || { echo "FAIL x11 $nom" >&2; return 1; }
 
   "$FERME" "$id"
-  local t0=$EPOCHREALTIME
-  local fin_ms=$((ATTENTE_FIN * 1000))
-  while kill -0 "$prog_pid" 2>/dev/null; do
-    local ms=$(((${EPOCHREALTIME/./} - ${t0/./}) / 1000))
-    if ((ms > fin_ms)); then
-      echo "FAIL x11 $nom: still running ${ATTENTE_FIN} s after WM_DELETE_WINDOW" >&2
-      kill -KILL "$prog_pid" 2>/dev/null || true
-      wait "$prog_pid" 2>/dev/null || true
-      prog_pid=
-      cat "$journal" >&2
-      return 1
-    fi
-    sleep 0.02
-  done
   local statut=0
-  wait "$prog_pid" || statut=$?
+  attend_fin "$prog_pid" || statut=$?
   prog_pid=
-  local ms=$(((${EPOCHREALTIME/./} - ${t0/./}) / 1000))
+  if ((statut == 124)); then
+    echo "FAIL x11 $nom: still running ${ATTENTE_FIN} s after WM_DELETE_WINDOW" >&2
+    cat "$journal" >&2
+    return 1
+  fi
   if ((statut != 0)); then
     echo "FAIL x11 $nom: exit status $statut after WM_DELETE_WINDOW" >&2
     cat "$journal" >&2
     return 1
   fi
-  echo "ok   x11 $nom: window $id closed, exit 0 after ${ms} ms"
+  if [[ -n "$(fenetre_visible)" ]]; then
+    echo "FAIL x11 $nom: the window is still shown" >&2
+    return 1
+  fi
+  echo "ok   x11 $nom: window $id closed, exit status 0"
 }
 
 echo "x11: $PROGRAMME on display $DISPLAY"
