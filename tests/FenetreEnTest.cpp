@@ -89,15 +89,18 @@ void CalculeEnTapant(TForm1& Fenetre, const QString& Latitude, const QString& Da
     QTest::mouseClick(Fenetre.Calculer, Qt::LeftButton);
 }
 
+QPoint DansLaFenetre(const TForm1& Fenetre, QPoint Point) {
+    return Fenetre.Graph->mapTo(&Fenetre, Point);
+}
+
 void Glisse(TForm1& Fenetre, const std::vector<QPoint>& Points, Qt::KeyboardModifiers Touches,
             Qt::MouseButton Autre) {
     QWindow* fenetre = Fenetre.windowHandle();
-    const auto dansLaFenetre = [&](QPoint Point) { return Fenetre.Graph->mapTo(&Fenetre, Point); };
-    QPoint position = dansLaFenetre({200, 100});
+    QPoint position = DansLaFenetre(Fenetre, {200, 100});
     QTest::mousePress(fenetre, Qt::LeftButton, {}, position);
     if (Autre != Qt::NoButton) QTest::mousePress(fenetre, Autre, {}, position);
     for (const QPoint& p : Points) {
-        position = dansLaFenetre(p);
+        position = DansLaFenetre(Fenetre, p);
         QTest::mouseEvent(QTest::MouseMove, fenetre, Qt::NoButton, Touches, position);
     }
     if (Autre != Qt::NoButton) QTest::mouseRelease(fenetre, Autre, {}, position);

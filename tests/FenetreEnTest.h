@@ -71,6 +71,9 @@ void Tape(QLineEdit* Edit, const QString& Texte);
 // Types the date, then the latitude, key by key, and clicks Calculer.
 void CalculeEnTapant(TForm1& Fenetre, const QString& Latitude, const QString& Date);
 
+// A chart pixel in Fenetre's coordinates.
+QPoint DansLaFenetre(const TForm1& Fenetre, QPoint Point);
+
 // Presses the left button on the chart, moves through Points (chart pixels,
 // which may lie outside the chart) with Touches held and Autre pressed as
 // well, and releases everything where the drag ended. The events go to the
@@ -105,6 +108,7 @@ class FenetreEnTest : public ::testing::Test {
     void CalculeEnTapant(const QString& Latitude, const QString& Date) {
         solmarin::CalculeEnTapant(*f_, Latitude, Date);
     }
+    QPoint DansLaFenetre(QPoint Point) const { return solmarin::DansLaFenetre(*f_, Point); }
     void Glisse(const std::vector<QPoint>& Points, Qt::KeyboardModifiers Touches = {},
                 Qt::MouseButton Autre = Qt::NoButton) {
         solmarin::Glisse(*f_, Points, Touches, Autre);

@@ -8,6 +8,7 @@
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
 #include "solar/Pi.h"
+#include "tests/ColonneUnie.h"
 
 namespace solmarin {
 namespace {
@@ -109,8 +110,7 @@ class TraceAnnee : public ::testing::Test {
 
     // Checks a run of rows of one column against one colour.
     void Colonne(int x, int y1, int y2, QRgb Couleur) const {
-        for (int y = y1; y < y2; ++y)
-            ASSERT_EQ(Pixel(x, y), Couleur) << "x " << x << ", y " << y;
+        ASSERT_TRUE(ColonneUnie(toile_.Image(), x, y1, y2, Couleur));
     }
 
     // Nothing outside the plot area differs from the bare frame.

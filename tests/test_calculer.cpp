@@ -22,6 +22,7 @@
 #include "app/TForm1.h"
 #include "chart/Annee.h"
 #include "solar/Calendrier.h"
+#include "tests/ColonneUnie.h"
 #include "tests/FenetreEnTest.h"
 #include "tests/TextesAttendus.h"
 
@@ -43,8 +44,7 @@ class Calcul : public FenetreEnTest {
     const QImage& Image() { return f().Graph->Canevas().Image(); }
 
     void Colonne(int x, int y1, int y2, QRgb Couleur) {
-        for (int y = y1; y < y2; ++y)
-            ASSERT_EQ(Image().pixel(x, y), Couleur) << "x " << x << ", y " << y;
+        ASSERT_TRUE(ColonneUnie(Image(), x, y1, y2, Couleur));
     }
 };
 

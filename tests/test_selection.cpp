@@ -40,9 +40,6 @@ class Peintures : public QObject {
 
 class Selection : public FenetreEnTest {
   protected:
-    // A chart pixel in the window's coordinates.
-    QPoint DansLaFenetre(QPoint Point) { return f().Graph->mapTo(f_.get(), Point); }
-
     // A drag that changes nothing leaves the whole window as it was.
     static void Inchange(const Instantane& Avant, const Instantane& Apres, const char* Nom) {
         EXPECT_EQ(Apres, Avant) << Nom;
@@ -65,74 +62,64 @@ class Selection : public FenetreEnTest {
 TEST_F(Selection, DragsAcrossAndAroundTheChart) {
     struct Cas {
         const char* Nom;
-        QString DatePlot;
-        std::vector<QPoint> Mouvements;
-        Qt::KeyboardModifiers Touches;
-        Qt::MouseButton Autre;
-        int JourSel;  // -1: the drag changes nothing
-        QString Date;
+        QString DatePlot = QStringLiteral("21/06/2024");
+        std::vector<QPoint> Mouvements = {};
+        Qt::KeyboardModifiers Touches = {};
+        Qt::MouseButton Autre = Qt::NoButton;  // another button pressed as well
+        int JourSel = -1;                      // -1: the drag changes nothing
+        QString Date = {};
     };
-    const Qt::MouseButton aucun = Qt::NoButton;
     const Cas cas[] = {
-        {"x 20 is 1 January", "21/06/2024", {{20, 100}}, {}, aucun, 0, "01/01/2024"},
-        {"x 384, the last visible column",
-         "21/06/2024",
-         {{384, 100}},
-         {},
-         aucun,
-         364,
-         "30/12/2024"},
-        {"x 385, off the chart, in a leap year",
-         "21/06/2024",
-         {{384, 100}, {385, 100}},
-         {},
-         aucun,
-         365,
-         "31/12/2024"},
-        {"x 385, off the chart, in a common year",
-         "21/06/2023",
-         {{385, 100}},
-         {},
-         aucun,
-         365,
-         "01/01/2024"},
-        {"x 384 in a common year is 31 December",
-         "21/06/2023",
-         {{384, 100}},
-         {},
-         aucun,
-         364,
-         "31/12/2023"},
-        {"x 19", "21/06/2024", {{19, 100}}, {}, aucun, -1, ""},
-        {"x 386", "21/06/2024", {{386, 100}}, {}, aucun, -1, ""},
-        {"far right of the chart", "21/06/2024", {{395, 100}}, {}, aucun, -1, ""},
-        {"above the chart", "21/06/2024", {{100, -10}}, {}, aucun, 80, "21/03/2024"},
-        {"below the chart", "21/06/2024", {{300, 270}}, {}, aucun, 280, "07/10/2024"},
-        {"back and forth",
-         "21/06/2024",
-         {{100, 50}, {250, 200}, {150, 120}},
-         {},
-         aucun,
-         130,
-         "10/05/2024"},
-        {"the keypad flag is not a key held",
-         "21/06/2024",
-         {{100, 100}},
-         Qt::KeypadModifier,
-         aucun,
-         80,
-         "21/03/2024"},
-        {"with Ctrl", "21/06/2024", {{100, 100}}, Qt::ControlModifier, aucun, -1, ""},
-        {"with Shift", "21/06/2024", {{100, 100}}, Qt::ShiftModifier, aucun, -1, ""},
-        {"with Alt", "21/06/2024", {{100, 100}}, Qt::AltModifier, aucun, -1, ""},
-        {"with Meta", "21/06/2024", {{100, 100}}, Qt::MetaModifier, aucun, -1, ""},
-        {"with the right button too", "21/06/2024", {{100, 100}}, {}, Qt::RightButton, -1, ""},
-        {"with the middle button too", "21/06/2024", {{100, 100}}, {}, Qt::MiddleButton, -1, ""},
-        {"a click without a move", "21/06/2024", {}, {}, aucun, -1, ""},
+        {.Nom = "x 20 is 1 January", .Mouvements = {{20, 100}}, .JourSel = 0, .Date = "01/01/2024"},
+        {.Nom = "x 384, the last visible column",
+         .Mouvements = {{384, 100}},
+         .JourSel = 364,
+         .Date = "30/12/2024"},
+        {.Nom = "x 385, off the chart, in a leap year",
+         .Mouvements = {{384, 100}, {385, 100}},
+         .JourSel = 365,
+         .Date = "31/12/2024"},
+        {.Nom = "x 385, off the chart, in a common year",
+         .DatePlot = "21/06/2023",
+         .Mouvements = {{385, 100}},
+         .JourSel = 365,
+         .Date = "01/01/2024"},
+        {.Nom = "x 384 in a common year is 31 December",
+         .DatePlot = "21/06/2023",
+         .Mouvements = {{384, 100}},
+         .JourSel = 364,
+         .Date = "31/12/2023"},
+        {.Nom = "x 19", .Mouvements = {{19, 100}}},
+        {.Nom = "x 386", .Mouvements = {{386, 100}}},
+        {.Nom = "far right of the chart", .Mouvements = {{395, 100}}},
+        {.Nom = "above the chart", .Mouvements = {{100, -10}}, .JourSel = 80, .Date = "21/03/2024"},
+        {.Nom = "below the chart",
+         .Mouvements = {{300, 270}},
+         .JourSel = 280,
+         .Date = "07/10/2024"},
+        {.Nom = "back and forth",
+         .Mouvements = {{100, 50}, {250, 200}, {150, 120}},
+         .JourSel = 130,
+         .Date = "10/05/2024"},
+        {.Nom = "the keypad flag is not a key held",
+         .Mouvements = {{100, 100}},
+         .Touches = Qt::KeypadModifier,
+         .JourSel = 80,
+         .Date = "21/03/2024"},
+        {.Nom = "with Ctrl", .Mouvements = {{100, 100}}, .Touches = Qt::ControlModifier},
+        {.Nom = "with Shift", .Mouvements = {{100, 100}}, .Touches = Qt::ShiftModifier},
+        {.Nom = "with Alt", .Mouvements = {{100, 100}}, .Touches = Qt::AltModifier},
+        {.Nom = "with Meta", .Mouvements = {{100, 100}}, .Touches = Qt::MetaModifier},
+        {.Nom = "with the right button too", .Mouvements = {{100, 100}}, .Autre = Qt::RightButton},
+        {.Nom = "with the middle button too",
+         .Mouvements = {{100, 100}},
+         .Autre = Qt::MiddleButton},
+        {.Nom = "a click without a move"},
     };
     for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
         Calcule("45", c.DatePlot);
-        ASSERT_EQ(f().An, QStringView(c.DatePlot).right(4).toInt()) << c.Nom;
+        ASSERT_EQ(f().An, QStringView(c.DatePlot).right(4).toInt());
         const Instantane avant = Releve();
         const TableAnnee annee = f().Annee;
 
@@ -142,31 +129,31 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
             Inchange(avant, apres, c.Nom);
             continue;
         }
-        EXPECT_EQ(apres.JourSel, c.JourSel) << c.Nom;
-        EXPECT_EQ(apres.NumJour, SerieDeDate(avant.An, 1, 1) + c.JourSel) << c.Nom;
-        EXPECT_EQ(apres.Date, c.Date) << c.Nom;
-        EXPECT_NE(apres.DJ, avant.DJ) << c.Nom;
-        EXPECT_EQ(apres.DateCalc, avant.DateCalc) << c.Nom;
-        EXPECT_EQ(apres.An, avant.An) << c.Nom;
+        EXPECT_EQ(apres.JourSel, c.JourSel);
+        EXPECT_EQ(apres.NumJour, SerieDeDate(avant.An, 1, 1) + c.JourSel);
+        EXPECT_EQ(apres.Date, c.Date);
+        EXPECT_NE(apres.DJ, avant.DJ);
+        EXPECT_EQ(apres.DateCalc, avant.DateCalc);
+        EXPECT_EQ(apres.An, avant.An);
         for (size_t i = 0; i < annee.size(); ++i) {
-            ASSERT_EQ(f().Annee[i].Lever, annee[i].Lever) << c.Nom << ", day " << i;
-            ASSERT_EQ(f().Annee[i].Coucher, annee[i].Coucher) << c.Nom << ", day " << i;
+            ASSERT_EQ(f().Annee[i].Lever, annee[i].Lever) << "day " << i;
+            ASSERT_EQ(f().Annee[i].Coucher, annee[i].Coucher) << "day " << i;
         }
         if (c.JourSel == 365) {
-            EXPECT_EQ(PixelsRouges(), 0) << c.Nom;
+            EXPECT_EQ(PixelsRouges(), 0);
         }
 
         // Calculer now takes the dragged date.
         QTest::mouseClick(f().Calculer, Qt::LeftButton);
         const Instantane calcule = Releve();
-        EXPECT_EQ(calcule.Resultats(), apres.Resultats()) << c.Nom;
-        EXPECT_EQ(calcule.DateCalc, apres.NumJour) << c.Nom;
+        EXPECT_EQ(calcule.Resultats(), apres.Resultats());
+        EXPECT_EQ(calcule.DateCalc, apres.NumJour);
         if (c.Date.endsWith(QStringView(c.DatePlot).right(4))) {
-            EXPECT_EQ(calcule.JourSel, c.JourSel) << c.Nom;
-            EXPECT_TRUE(calcule.Image == apres.Image) << c.Nom << ": not the plot of the day";
+            EXPECT_EQ(calcule.JourSel, c.JourSel);
+            EXPECT_TRUE(calcule.Image == apres.Image) << "not the plot of the day";
         } else {
-            EXPECT_EQ(calcule.An, avant.An + 1) << c.Nom;
-            EXPECT_EQ(calcule.JourSel, 0) << c.Nom;
+            EXPECT_EQ(calcule.An, avant.An + 1);
+            EXPECT_EQ(calcule.JourSel, 0);
         }
     }
     EXPECT_TRUE(messages_.empty());
