@@ -1,5 +1,10 @@
 #include "app/ImagesNettes.h"
 
+#include <QImage>
+#include <QPainter>
+
+#include "chart/Contraste.h"
+
 namespace solmarin {
 
 QPixmap ImageNette(const QString& Nom, qreal RapportPixels) {
@@ -18,6 +23,19 @@ QIcon IconeSolmarin() {
     double_.setDevicePixelRatio(1.0);
     icone.addPixmap(double_);
     return icone;
+}
+
+QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre) {
+    QPixmap fleche = ImageNette(QStringLiteral("fleche"), RapportPixels);
+    if (RapportContraste(Qt::black, Face) >= ContrasteLisible || fleche.isNull()) return fleche;
+    QImage image = fleche.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter peintre(&image);
+    peintre.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    peintre.fillRect(image.rect(), Encre);
+    peintre.end();
+    QPixmap recoloree = QPixmap::fromImage(image);
+    recoloree.setDevicePixelRatio(fleche.devicePixelRatio());
+    return recoloree;
 }
 
 }  // namespace solmarin

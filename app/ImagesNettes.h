@@ -2,6 +2,7 @@
 // density so that they stay sharp on a high-resolution screen.
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QPixmap>
 #include <QString>
@@ -16,5 +17,10 @@ QPixmap ImageNette(const QString& Nom, qreal RapportPixels);
 // The program's icon: the 32 x 32 picture and its 64 x 64 rendering, from
 // which Qt takes the one that fits the screen.
 QIcon IconeSolmarin();
+
+// The arrow's picture for a screen of RapportPixels device pixels a point:
+// its own black ink on a transparent ground when black is readable on Face,
+// otherwise the same shape and edges in Encre (the palette's text colour).
+QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre);
 
 }  // namespace solmarin

@@ -15,9 +15,10 @@
 
 #include "app/Accessibilite.h"
 #include "app/Annonce.h"
-#include "app/Bureau.h"
 #include "app/Clavier.h"
 #include "app/ImageGraph.h"
+#include "app/Placement.h"
+#include "app/SuiviBureau.h"
 #include "chart/Cadre.h"
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"
@@ -81,7 +82,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     police.setPixelSize(12);
     setFont(police);
     CreeControles();
-    bureau_ = std::make_unique<SuiviBureau>(
+    bureau_ = new SuiviBureau(
         ControlesAAdapter{this,
                           {Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8},
                           {Label4, Label8},
@@ -89,6 +90,13 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
                           edDJ,
                           Image1,
                           Graph});
+    // Before the chart is first drawn there is nothing to repaint: it is drawn
+    // with the face in force then.
+    connect(bureau_, &SuiviBureau::FaceChangee, this, [this](QRgb Couleur) {
+        if (!Graph->ACanevas()) return;
+        DessineBandeFond(Graph->Canevas(), Couleur);
+        Graph->update();
+    });
     setFixedSize(441, 419);  // a fixed dialog frame: the user cannot resize it
     PlaceSurEcran(*this, {327, 194});
     FormCreate();
@@ -102,8 +110,10 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     BrancheClavier();
 }
 
-// A window destroyed without being closed puts the separator back too.
+// A window destroyed without being closed puts the separator back too. The
+// desktop's tracker stops before the controls it adapts go.
 TForm1::~TForm1() {
+    removeEventFilter(bureau_);
     FormClose();
 }
 

@@ -4,7 +4,6 @@
 
 #include <QWidget>
 #include <cstdint>
-#include <memory>
 #include <string>
 
 #include "chart/Annee.h"
@@ -117,9 +116,9 @@ class TForm1 : public QWidget {
     void BrancheClavier();
     void DecritGraph();
 
-    // Fits the window to the desktop, while it runs too. It watches this
-    // window's events, so it goes before the window's own part.
-    std::unique_ptr<SuiviBureau> bureau_;
+    // Fits the window to the desktop, while it runs too; a child of the
+    // window, which stops it watching when its own destruction starts.
+    SuiviBureau* bureau_ = nullptr;
 
     std::string localeNumeriqueAvant_;  // LC_NUMERIC as it was, restored on close or destruction
     bool separateurChange_ = false;

@@ -16,6 +16,12 @@
 // the slider gives that same text as its valuetext.
 #define SOLMARIN_VALEUR_PAR_ATTRIBUT (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
 
+// Qt 6.6 tells a widget that its window's scale changed by the public
+// QEvent::DevicePixelRatioChange. Before it, only the internal
+// QEvent::ScreenChangeInternal comes when the window moves to another screen
+// (app/SuiviBureau.cpp follows both).
+#define SOLMARIN_EVENEMENT_RAPPORT_PIXELS (QT_VERSION >= QT_VERSION_CHECK(6, 6, 0))
+
 // Qt 6.11 behaves as 6.8 in every difference the program depends on: the
 // window read as a frame, the announcement event, the slider's valuetext, the
 // pointer and drags on xcb, and the GTK theme's palette followed while running

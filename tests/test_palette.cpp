@@ -18,10 +18,10 @@
 #include <string>
 #include <utility>
 
-#include "app/Bureau.h"
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
 #include "chart/Cadre.h"
+#include "chart/Contraste.h"
 #include "chart/Toile.h"
 #include "tests/FenetreEnTest.h"
 

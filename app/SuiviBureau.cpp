@@ -1,0 +1,165 @@
+#include "app/SuiviBureau.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPixmap>
+#include <QScreen>
+#include <QStyleHints>
+#include <QWidget>
+#include <QWindow>
+
+#include "app/ImageGraph.h"
+#include "app/ImagesNettes.h"
+#include "app/VersionsQt.h"
+#include "chart/Cadre.h"
+#include "chart/Contraste.h"
+
+namespace solmarin {
+
+SuiviBureau::SuiviBureau(ControlesAAdapter Controles)
+    : QObject(Controles.Fenetre),
+      controles_(std::move(Controles)),
+      fenetre_(*controles_.Fenetre),
+      policeVoulue_(fenetre_.font()),
+      faceGraphe_(CouleurFond(fenetre_.palette())),
+      rapportGraphe_(fenetre_.devicePixelRatioF()) {
+    for (QLabel* indication : controles_.Indications)
+        indications_.emplace_back(indication, indication->palette().color(QPalette::WindowText));
+    Adapte();
+    fenetre_.installEventFilter(this);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    // The palette follows the scheme; it may come after the signal.
+    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
+            [this] { Planifie(); });
+#endif
+}
+
+void SuiviBureau::Adapte() {
+    if (enCours_) return;
+    enCours_ = true;
+    AjustePolice(controles_, policeVoulue_);
+    AdapteCouleurs();
+    AdapteFleche();
+    AdapteEchelle();
+    enCours_ = false;
+}
+
+void SuiviBureau::AdapteCouleurs() {
+    const QColor face = fenetre_.palette().color(QPalette::Window);
+    for (const auto& [indication, voulue] : indications_) {
+        const QColor lisible = CouleurLisible(voulue, face);
+        QPalette palette = indication->palette();
+        if (palette.color(QPalette::WindowText) == lisible) continue;
+        // Only this role is the label's own: the others still follow the window.
+        palette.setColor(QPalette::WindowText, lisible);
+        indication->setPalette(palette);
+    }
+
+    // The strip below the plot has the window's face colour.
+    const QRgb bande = CouleurFond(fenetre_.palette());
+    if (bande != faceGraphe_) {
+        faceGraphe_ = bande;
+        emit FaceChangee(bande);
+    }
+}
+
+void SuiviBureau::AdapteFleche() {
+    // Made anew from its picture for the palette and the scale in force,
+    // never from the one shown, in the active window's colours, as the labels
+    // beside it are drawn: the palette's current group may be another one
+    // when this runs (with Qt 6.8's GTK theme, the grey of disabled text
+    // while the window is being shown).
+    const QPalette& palette = fenetre_.palette();
+    const QPixmap fleche = FlecheLisible(fenetre_.devicePixelRatioF(),
+                                         palette.color(QPalette::Active, QPalette::Window),
+                                         palette.color(QPalette::Active, QPalette::WindowText));
+    const QPixmap montree = controles_.Fleche->pixmap();
+    if (montree.isNull() || montree.devicePixelRatio() != fleche.devicePixelRatio() ||
+        montree.toImage() != fleche.toImage())
+        controles_.Fleche->setPixmap(fleche);
+}
+
+bool SuiviBureau::TailleFixePerdue() const {
+    const QSize fixe = fenetre_.minimumSize();
+    return fixe == fenetre_.maximumSize() && fenetre_.size() != fixe;
+}
+
+void SuiviBureau::AdapteEchelle() {
+    // Moved to a screen of another scale, the window keeps its size in device
+    // pixels, which is another size in points; its size is fixed in points.
+    if (TailleFixePerdue()) fenetre_.resize(fenetre_.minimumSize());
+
+    // The chart reads the scale at each paint; a new scale repaints it whole.
+    const qreal rapport = fenetre_.devicePixelRatioF();
+    if (rapport != rapportGraphe_) controles_.Graphe->update();
+    rapportGraphe_ = rapport;
+}
+
+void SuiviBureau::SuitEcran(QScreen* Ecran) {
+    disconnect(dpiLogique_);
+    disconnect(dpiPhysique_);
+    if (Ecran == nullptr) return;
+    // A screen whose resolution changes changes the scale of the windows on it.
+    dpiLogique_ = connect(Ecran, &QScreen::logicalDotsPerInchChanged, this, [this] { Planifie(); });
+    dpiPhysique_ =
+        connect(Ecran, &QScreen::physicalDotsPerInchChanged, this, [this] { Planifie(); });
+}
+
+void SuiviBureau::Planifie() {
+    if (planifie_) return;
+    planifie_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            planifie_ = false;
+            Adapte();
+        },
+        Qt::QueuedConnection);
+}
+
+bool SuiviBureau::eventFilter(QObject* Objet, QEvent* Evenement) {
+    if (Objet != &fenetre_ || enCours_) return QObject::eventFilter(Objet, Evenement);
+    switch (Evenement->type()) {
+        // The window has its new palette, font or screen when these come.
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
+        // Internal, but Qt's only event for a new screen before 6.6 (app/VersionsQt.h).
+        case QEvent::ScreenChangeInternal:
+#if SOLMARIN_EVENEMENT_RAPPORT_PIXELS
+        case QEvent::DevicePixelRatioChange:
+#endif
+            Adapte();
+            break;
+        // These come before the window takes the desktop's new font or
+        // palette: it takes them first, then it is adapted. Its texts may fit
+        // otherwise even when its own font stays (a face installed or removed).
+        case QEvent::ApplicationFontChange:
+        case QEvent::ApplicationPaletteChange: {
+            QObject& fenetre = fenetre_;
+            fenetre.event(Evenement);
+            Adapte();
+            return true;
+        }
+        case QEvent::Resize:
+            // After a new scale, Qt gives the window another size in points.
+            if (TailleFixePerdue()) Planifie();
+            break;
+        case QEvent::Show:
+            // The window's screen is known once it is shown.
+            if (QWindow* fenetre = fenetre_.windowHandle(); fenetre != nullptr && !suitFenetre_) {
+                suitFenetre_ = true;
+                connect(fenetre, &QWindow::screenChanged, this, [this](QScreen* Ecran) {
+                    SuitEcran(Ecran);
+                    Planifie();
+                });
+                SuitEcran(fenetre->screen());
+                Adapte();
+            }
+            break;
+        default:
+            break;
+    }
+    return QObject::eventFilter(Objet, Evenement);
+}
+
+}  // namespace solmarin
