@@ -11,7 +11,6 @@
 #include <QWindow>
 #include <clocale>
 #include <cmath>
-#include <exception>
 
 #include "app/Accessibilite.h"
 #include "app/Annonce.h"
@@ -262,9 +261,8 @@ void TForm1::CalculerClick() {
             break;
     }
 
-    try {
-        DateCalc = TexteVersDate(edDat->text().toStdString(), ModeleDate);
-    } catch (const std::exception&) {
+    // Either way a date is refused, the window says the same.
+    if (LitDate(edDat->text().toStdString(), ModeleDate, DateCalc) != LectureDate::Acceptee) {
         AfficheMessage(QStringLiteral("Date erronée"));
         edDat->setFocus();
         return;

@@ -13,29 +13,15 @@ namespace solmarin {
 
 namespace {
 
-int32_t LitChamp(const std::string& Champ, const char* Nom) {
-    int32_t v = 0;
-    if (!LitEntier(Champ, v)) {
-        throw ErreurConversion(std::string(Nom) + " illisible : \"" + Champ + "\"");
-    }
-    return v;
+// Reads one field; on failure writes what went wrong into Detail.
+bool LitChamp(const std::string& Champ, const char* Nom, int32_t& Valeur, std::string& Detail) {
+    if (LitEntier(Champ, Valeur)) return true;
+    Detail = std::string(Nom) + " illisible : \"" + Champ + "\"";
+    return false;
 }
 
-}  // namespace
-
-std::string DateVersTexte(double Date) {
-    if (!std::isfinite(Date) || std::fabs(Date) > SerieMaxCalendrier) return {};
-    const DateCivile d = DateDeSerie(static_cast<int64_t>(std::trunc(Date)));
-    std::string s;
-    AjouteDeuxChiffres(s, d.Jour);
-    s += '/';
-    AjouteDeuxChiffres(s, d.Mois);
-    s += '/';
-    s += std::to_string(d.An);
-    return s;
-}
-
-double TexteVersDate(const std::string& Texte, const std::string& Modele) {
+LectureDate Lit(const std::string& Texte, const std::string& Modele, double& Serie,
+                std::string& Detail) {
     std::string an, mois, jour;
     const size_t n = std::min(Texte.size(), Modele.size());
     for (size_t i = 0; i < n; ++i) {
@@ -54,7 +40,9 @@ double TexteVersDate(const std::string& Texte, const std::string& Modele) {
         }
     }
 
-    int64_t a = LitChamp(an, "Année");
+    int32_t lu = 0;
+    if (!LitChamp(an, "Année", lu, Detail)) return LectureDate::ChampIllisible;
+    int64_t a = lu;
     // The number is widened, not the text: "0001", "01" and "1" all read as
     // 2001, so years 1 to 99 cannot be typed. Leading zeros say nothing about
     // the century here, as in the integer reading everywhere else.
@@ -63,14 +51,43 @@ double TexteVersDate(const std::string& Texte, const std::string& Modele) {
         constexpr int reste = AnneeReferenceDeuxChiffres - siecle;
         a = a > reste ? a + siecle - 100 : a + siecle;
     }
-    const int32_t j = LitChamp(jour, "Jour");
-    const int32_t m = LitChamp(mois, "Mois");
+    int32_t j = 0, m = 0;
+    if (!LitChamp(jour, "Jour", j, Detail) || !LitChamp(mois, "Mois", m, Detail))
+        return LectureDate::ChampIllisible;
 
     if (!DateValide(a, m, j)) {
-        throw ErreurConversion("Date inexistante : " + std::to_string(j) + "/" + std::to_string(m) +
-                               "/" + std::to_string(a));
+        Detail = "Date inexistante : " + std::to_string(j) + "/" + std::to_string(m) + "/" +
+                 std::to_string(a);
+        return LectureDate::DateInexistante;
     }
-    return static_cast<double>(SerieDeDate(a, m, j));
+    Serie = static_cast<double>(SerieDeDate(a, m, j));
+    return LectureDate::Acceptee;
+}
+
+}  // namespace
+
+std::string DateVersTexte(double Date) {
+    if (!std::isfinite(Date) || std::fabs(Date) > SerieMaxCalendrier) return {};
+    const DateCivile d = DateDeSerie(static_cast<int64_t>(std::trunc(Date)));
+    std::string s;
+    AjouteDeuxChiffres(s, d.Jour);
+    s += '/';
+    AjouteDeuxChiffres(s, d.Mois);
+    s += '/';
+    s += std::to_string(d.An);
+    return s;
+}
+
+LectureDate LitDate(const std::string& Texte, const std::string& Modele, double& Serie) {
+    std::string detail;
+    return Lit(Texte, Modele, Serie, detail);
+}
+
+double TexteVersDate(const std::string& Texte, const std::string& Modele) {
+    double serie = 0;
+    std::string detail;
+    if (Lit(Texte, Modele, serie, detail) != LectureDate::Acceptee) throw ErreurConversion(detail);
+    return serie;
 }
 
 }  // namespace solmarin

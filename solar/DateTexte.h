@@ -31,4 +31,15 @@ std::string DateVersTexte(double Date);
 // is not a number or the date does not exist in years 1 to 9999.
 double TexteVersDate(const std::string& Texte, const std::string& Modele);
 
+// The outcome of reading a date text, as LitLatitude reports a latitude.
+enum class LectureDate {
+    Acceptee,        // Serie holds the day
+    ChampIllisible,  // the day, month or year is not a whole number
+    DateInexistante  // no such day in years 1 to 9999
+};
+
+// TexteVersDate's reading, reported instead of thrown; Serie is written only
+// when the date is accepted.
+LectureDate LitDate(const std::string& Texte, const std::string& Modele, double& Serie);
+
 }  // namespace solmarin

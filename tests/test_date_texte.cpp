@@ -78,6 +78,44 @@ TEST(TexteVersDate, RefusesBadTexts) {
     }
 }
 
+// LitDate reports what TexteVersDate throws for, and why; a refused date
+// leaves the serial as it was.
+TEST(LitDate, ReportsTheReasonAsLitLatitudeDoes) {
+    struct Cas {
+        const char* Nom;
+        const char* Texte;
+        LectureDate Attendue;
+        const char* Detail;  // ErreurConversion's text for a refused date
+    };
+    const Cas cas[] = {
+        {"a day", "21/06/2024", LectureDate::Acceptee, ""},
+        {"no 29 February in 2011", "29/02/2011", LectureDate::DateInexistante,
+         "Date inexistante : 29/2/2011"},
+        {"month 13", "01/13/2011", LectureDate::DateInexistante, "Date inexistante : 1/13/2011"},
+        {"letters for the day", "ab/02/2011", LectureDate::ChampIllisible,
+         "Jour illisible : \"ab\""},
+        {"no year", "01/02/", LectureDate::ChampIllisible, "Année illisible : \"\""},
+        {"a blank inside the month", "01/2 /2011", LectureDate::ChampIllisible,
+         "Mois illisible : \"2 \""},
+    };
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.Nom);
+        double serie = -1;
+        EXPECT_EQ(LitDate(c.Texte, ModeleDate, serie), c.Attendue);
+        if (c.Attendue == LectureDate::Acceptee) {
+            EXPECT_EQ(serie, TexteVersDate(c.Texte, ModeleDate));
+            continue;
+        }
+        EXPECT_EQ(serie, -1);
+        try {
+            TexteVersDate(c.Texte, ModeleDate);
+            ADD_FAILURE() << "accepted";
+        } catch (const ErreurConversion& e) {
+            EXPECT_EQ(std::string(e.what()), c.Detail);
+        }
+    }
+}
+
 // Only upper-case Y, M and D take bytes; any other pattern byte skips one.
 TEST(TexteVersDate, PatternDrivesThePositions) {
     EXPECT_EQ(TexteVersDate("2011-02-01", "YYYY-MM-DD"), SerieDeDate(2011, 2, 1));
