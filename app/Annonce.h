@@ -14,9 +14,11 @@
 
 namespace solmarin {
 
-// A hidden notification that screen readers speak without the focus moving:
-// each new text is published once the window has been quiet for a moment,
-// so a burst (a slider drag, a held arrow key) speaks only its last state.
+// What screen readers speak without the focus moving: each new text is
+// published once the window has been quiet for a moment, so a burst (a slider
+// drag, a held arrow key) speaks only its last state. How it reaches them
+// depends on Qt (EvenementsDePublication): an announcement of the window, or
+// this hidden widget as a notification.
 class Annonceur : public QWidget {
     Q_OBJECT
   public:

@@ -44,8 +44,10 @@ class TForm1 : public QWidget {
     QLabel* Label8;
     QSlider* CurLat;
     QLabel* Image1;
-    // Not a control: the hidden notification through which screen readers
-    // hear each new result. Created after the controls, never shown.
+    // Not a control: what screen readers hear after each new result, once
+    // the window has been quiet for a moment (an announcement of the window
+    // with Qt 6.8, a hidden notification before). Created after the
+    // controls, never shown.
     Annonceur* Parole;
 
     // State, all zero when the window is created.
