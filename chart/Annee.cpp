@@ -21,8 +21,8 @@ using Geometrie::Largeur;
 // Far beyond any row a line could need, far inside int.
 constexpr long double kLignesMax = 4.0e6L;
 
-void TraceDansLeTrace(Toile& Graph, int x, int y1, int y2, QRgb Couleur) {
-    Graph.TraceVerticale(x, y1, y2, Couleur, HautTrace, BasTrace);
+void TraceDansLeTrace(Toile& Canevas, int x, int y1, int y2, QRgb Couleur) {
+    Canevas.TraceVerticale(x, y1, y2, Couleur, HautTrace, BasTrace);
 }
 
 // The date's half of the calculation sees a day only through its count of
@@ -64,23 +64,23 @@ int LigneDuMoment(long double Fraction) {
     return HautTrace + static_cast<int>(std::clamp(r, -kLignesMax, kLignesMax));
 }
 
-void DessineAnnee(Toile& Graph, const TableAnnee& Annee, int32_t JourSel) {
-    Graph.RempliRectangle(GaucheTrace, HautTrace, Largeur, BasTrace, Jaune);
+void DessineAnnee(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel) {
+    Canevas.RempliRectangle(GaucheTrace, HautTrace, Largeur, BasTrace, Jaune);
     // Night before sunrise: from midnight down to the sunrise row, excluded.
     int x = GaucheTrace;
     for (const JourSoleil& jour : Annee)
-        TraceDansLeTrace(Graph, x++, HautTrace, LigneDuMoment(jour.Lever), Marine);
+        TraceDansLeTrace(Canevas, x++, HautTrace, LigneDuMoment(jour.Lever), Marine);
     // Night after sunset: from the sunset row down to the next midnight.
     x = GaucheTrace;
     for (const JourSoleil& jour : Annee)
-        TraceDansLeTrace(Graph, x++, LigneDuMoment(jour.Coucher), BasTrace, Marine);
-    DessineMarqueur(Graph, Annee, JourSel, Rouge);
+        TraceDansLeTrace(Canevas, x++, LigneDuMoment(jour.Coucher), BasTrace, Marine);
+    DessineMarqueur(Canevas, Annee, JourSel, Rouge);
 }
 
-void DessineMarqueur(Toile& Graph, const TableAnnee& Annee, int32_t JourSel, QRgb Couleur) {
+void DessineMarqueur(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel, QRgb Couleur) {
     if (JourSel < 0 || JourSel >= JoursAnnee) return;
     const JourSoleil& jour = Annee[static_cast<size_t>(JourSel)];
-    TraceDansLeTrace(Graph, GaucheTrace + JourSel, LigneDuMoment(jour.Lever),
+    TraceDansLeTrace(Canevas, GaucheTrace + JourSel, LigneDuMoment(jour.Lever),
                      LigneDuMoment(jour.Coucher), Couleur);
 }
 

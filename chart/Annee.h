@@ -51,11 +51,11 @@ int LigneDuMoment(long double Fraction);
 // evening night of every day in navy, then the red marker of day JourSel.
 // Everything is clipped to the plot area, rows 16 to 255, so that the band row
 // and the bottom strip of the frame stay as they are.
-void DessineAnnee(Toile& Graph, const TableAnnee& Annee, int32_t JourSel);
+void DessineAnnee(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel);
 
 // Draws the day part of column JourSel (rows of sunrise up to, not including,
 // sunset) in Couleur, clipped to the plot area: red marks the chosen day,
 // yellow erases the marker. Does nothing for an index outside the table.
-void DessineMarqueur(Toile& Graph, const TableAnnee& Annee, int32_t JourSel, QRgb Couleur);
+void DessineMarqueur(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel, QRgb Couleur);
 
 }  // namespace solmarin

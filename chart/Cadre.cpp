@@ -33,31 +33,31 @@ QFont PoliceCadre() {
     return f;
 }
 
-void DessineFond(Toile& Graph, QRgb CouleurFond) {
+void DessineFond(Toile& Canevas, QRgb CouleurFond) {
     using namespace Geometrie;
-    Graph.RempliRectangle(0, 0, Largeur, BasTrace, Jaune);
-    Graph.RempliRectangle(0, BasTrace, GaucheTrace, Hauteur, CouleurFond);
-    DessineBandeFond(Graph, CouleurFond);
+    Canevas.RempliRectangle(0, 0, Largeur, BasTrace, Jaune);
+    Canevas.RempliRectangle(0, BasTrace, GaucheTrace, Hauteur, CouleurFond);
+    DessineBandeFond(Canevas, CouleurFond);
 }
 
-void DessineBandeFond(Toile& Graph, QRgb CouleurFond) {
+void DessineBandeFond(Toile& Canevas, QRgb CouleurFond) {
     using namespace Geometrie;
-    Graph.RempliRectangle(GaucheTrace, BasTrace, Largeur, Hauteur, CouleurFond);
+    Canevas.RempliRectangle(GaucheTrace, BasTrace, Largeur, Hauteur, CouleurFond);
 }
 
-void DessineCadre(Toile& Graph) {
+void DessineCadre(Toile& Canevas) {
     const QFont police = PoliceCadre();
     for (const BandeMois& b : kBandes) {
-        Graph.RempliRectangle(b.Gauche, 0, b.Droite, Geometrie::HautTrace, CouleurBGR(b.Couleur));
-        Graph.DessineTexte(b.XLettre, 0, QString(QChar(b.Lettre)), police, CouleurBGR(0x000000));
+        Canevas.RempliRectangle(b.Gauche, 0, b.Droite, Geometrie::HautTrace, CouleurBGR(b.Couleur));
+        Canevas.DessineTexte(b.XLettre, 0, QString(QChar(b.Lettre)), police, CouleurBGR(0x000000));
     }
-    Graph.RempliRectangle(0, 0, Geometrie::GaucheTrace, Geometrie::Hauteur, CouleurBGR(0xFF00FF));
+    Canevas.RempliRectangle(0, 0, Geometrie::GaucheTrace, Geometrie::Hauteur, CouleurBGR(0xFF00FF));
     // Hour h labels the plot row of hour h (row 16 + 10 h): 0 at the top,
     // 24 at the bottom, like the plot's times. Each label is drawn over the
     // previous one without erasing it.
     for (int h = 0; h <= 24; ++h) {
-        Graph.DessineTexte(h < 10 ? 7 : 2, 10 + 10 * h, QString::number(h), police,
-                           CouleurBGR(0xFFFFFF));
+        Canevas.DessineTexte(h < 10 ? 7 : 2, 10 + 10 * h, QString::number(h), police,
+                             CouleurBGR(0xFFFFFF));
     }
 }
 

@@ -20,13 +20,13 @@ inline QRgb CouleurFond(const QPalette& Palette) {
 
 // Paints the background: the plot area and the band row yellow, the bottom
 // strip in CouleurFond (the window's face colour).
-void DessineFond(Toile& Graph, QRgb CouleurFond);
+void DessineFond(Toile& Canevas, QRgb CouleurFond);
 
 // The bottom strip alone, in CouleurFond, right of the hour column: what
 // changes when the window's face does.
-void DessineBandeFond(Toile& Graph, QRgb CouleurFond);
+void DessineBandeFond(Toile& Canevas, QRgb CouleurFond);
 
 // Month bands with their letters, the magenta hour column and its numbers.
-void DessineCadre(Toile& Graph);
+void DessineCadre(Toile& Canevas);
 
 }  // namespace solmarin
