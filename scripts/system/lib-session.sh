@@ -11,6 +11,8 @@
 #                           (a script that starts another display server,
 #                           a Wayland compositor, puts that one's pid there);
 #   fenetre_visible         id of the viewable top-level window titled $TITRE;
+#   geometrie_fenetre ID    sets wx, wy (the window's place on the root
+#                           window) and ww, wh (its size), in device pixels;
 #   attend_fenetre PID LOG  waits until that window is mapped and prints its
 #                           id, or fails if PID ends or ATTENTE_FENETRE passes;
 #   attend_que SECONDS CMD...  runs CMD every 0.1 s until it succeeds; fails
@@ -85,6 +87,16 @@ fenetre_visible() {
       return
     fi
   done
+}
+
+# shellcheck disable=SC2034 # wx, wy, ww and wh are for the caller
+geometrie_fenetre() {
+  local infos
+  infos=$(xwininfo -id "$1")
+  wx=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$infos")
+  wy=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$infos")
+  ww=$(awk '/Width:/ { print $NF }' <<<"$infos")
+  wh=$(awk '/Height:/ { print $NF }' <<<"$infos")
 }
 
 attend_fenetre() {

@@ -168,11 +168,7 @@ for e in "${ECHELLES[@]}"; do
     echec=1
     continue
   fi
-  infos=$(xwininfo -id "$id")
-  wx=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$infos")
-  wy=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$infos")
-  ww=$(awk '/Width:/ { print $NF }' <<<"$infos")
-  wh=$(awk '/Height:/ { print $NF }' <<<"$infos")
+  geometrie_fenetre "$id"
   # The scale the window took: Xft.dpi N asks for N / 96, which a Qt that
   # takes only fonts from it does not give.
   s=${e#dpi:}

@@ -49,13 +49,9 @@ arrondi() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 0.5 }'; }
 # attend_taille WIDTH HEIGHT: waits until the window is that many device
 # pixels; sets wx, wy (its place on the root window).
 attend_taille() {
-  local debut=$SECONDS infos ww wh
+  local debut=$SECONDS ww wh
   while :; do
-    infos=$(xwininfo -id "$id")
-    wx=$(awk '/Absolute upper-left X/ { print $NF }' <<<"$infos")
-    wy=$(awk '/Absolute upper-left Y/ { print $NF }' <<<"$infos")
-    ww=$(awk '/Width:/ { print $NF }' <<<"$infos")
-    wh=$(awk '/Height:/ { print $NF }' <<<"$infos")
+    geometrie_fenetre "$id"
     ((ww == $1 && wh == $2)) && return 0
     if ((SECONDS - debut > 10)); then
       echo "the window is $ww x $wh device pixels, not $1 x $2" >&2
