@@ -10,8 +10,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/Annonce.h"
+#include "app/Annonceur.h"
 #include "app/ImageGraph.h"
+#include "app/TextesParles.h"
 #include "app/VersionsQt.h"
 
 namespace solmarin {

@@ -13,11 +13,12 @@
 #include <cmath>
 
 #include "app/Accessibilite.h"
-#include "app/Annonce.h"
+#include "app/Annonceur.h"
 #include "app/Clavier.h"
 #include "app/ImageGraph.h"
 #include "app/Placement.h"
 #include "app/SuiviBureau.h"
+#include "app/TextesParles.h"
 #include "chart/Cadre.h"
 #include "solar/CalculSoleil.h"
 #include "solar/Calendrier.h"

@@ -17,9 +17,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/Annonce.h"
+#include "app/Annonceur.h"
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "app/TextesParles.h"
 #include "app/VersionsQt.h"
 #include "tests/FenetreEnTest.h"
 

@@ -15,9 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Annonce.h"
+#include "app/Annonceur.h"
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "app/TextesParles.h"
 #include "chart/Toile.h"
 #include "tests/FenetreEnTest.h"
 

@@ -1,11 +1,10 @@
-#include "app/Annonce.h"
+#include "app/TextesParles.h"
 
-#include <QAccessible>
 #include <QStringList>
 #include <cmath>
+#include <vector>
 
 #include "app/ImageGraph.h"
-#include "app/VersionsQt.h"
 #include "chart/ResumeAnnee.h"
 #include "solar/Calendrier.h"
 #include "solar/DateTexte.h"
@@ -13,45 +12,6 @@
 #include "solar/TexteHeure.h"
 
 namespace solmarin {
-
-Annonceur::Annonceur(QWidget* Parent) : QWidget(Parent) {
-    setObjectName(QStringLiteral("Annonceur"));
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Never shown: it exists only for assistive technology.
-    setVisible(false);
-    attente_.setSingleShot(true);
-    attente_.setInterval(Attente);
-    connect(&attente_, &QTimer::timeout, this, [this] { Publie(); });
-}
-
-void Annonceur::Dit(const QString& Texte) {
-    texte_ = Texte;
-    attente_.start();
-}
-
-std::vector<std::unique_ptr<QAccessibleEvent>> EvenementsDePublication(Annonceur& Annonce) {
-    std::vector<std::unique_ptr<QAccessibleEvent>> evenements;
-#if SOLMARIN_ANNONCE_PAR_EVENEMENT
-    // The window announces the text; the notification itself stays hidden.
-    QWidget* fenetre = Annonce.parentWidget() ? Annonce.parentWidget() : &Annonce;
-    evenements.push_back(std::make_unique<QAccessibleAnnouncementEvent>(fenetre, Annonce.Texte()));
-#else
-    // A notification that shows itself is spoken by screen readers wherever
-    // the focus is; its name is the text.
-    evenements.push_back(std::make_unique<QAccessibleEvent>(&Annonce, QAccessible::NameChanged));
-    evenements.push_back(std::make_unique<QAccessibleEvent>(&Annonce, QAccessible::ObjectShow));
-#endif
-    return evenements;
-}
-
-void Annonceur::Publie() {
-    attente_.stop();
-    if (texte_.isEmpty()) return;
-    for (const auto& e : EvenementsDePublication(*this))
-        QAccessible::updateAccessibility(e.get());
-    emit Publiee(texte_);
-}
 
 namespace {
 
