@@ -125,7 +125,7 @@ std::unique_ptr<TForm1> FenetreEnTest::Ouvre() {
 
 std::unique_ptr<TForm1> FenetreEnTest::Cree() {
     auto fenetre = std::make_unique<TForm1>();
-    QObject::connect(fenetre.get(), &TForm1::MessageIntercepte,
+    QObject::connect(fenetre.get(), &TForm1::MessageIntercepte, fenetre.get(),
                      [this](const QString& Texte) { messages_.push_back(Texte); });
     return fenetre;
 }

@@ -321,7 +321,7 @@ std::string Singe::Lance(int Actions) {
 void Singe::OuvreFenetre() {
     FermeFenetre();
     f_ = std::make_unique<TForm1>();
-    QObject::connect(f_.get(), &TForm1::MessageIntercepte,
+    QObject::connect(f_.get(), &TForm1::MessageIntercepte, f_.get(),
                      [this](const QString& Texte) { Message(Texte); });
     // Connected after the window's own handlers, so these run once each
     // calculation has ended, whether from the button or from the slider.
@@ -910,7 +910,7 @@ void Singe::BoiteReelle() {
     else
         QTest::mouseClick(f().Calculer, Qt::LeftButton);
     minuterie.stop();
-    QObject::connect(f_.get(), &TForm1::MessageIntercepte,
+    QObject::connect(f_.get(), &TForm1::MessageIntercepte, f_.get(),
                      [this](const QString& Texte) { Message(Texte); });
 
     ++comptes_.BoitesReelles;
