@@ -10,7 +10,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -145,8 +144,7 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     // divided the windowing system's position by the window's ratio; the
     // chart is painted at the ratio of the widget as a paint device, which
     // Qt 6.4 keeps to 1/65536 (1.3 paints at 1.299988).
-    const QWindow* fenetre = window()->windowHandle();
-    const qreal rapport = fenetre != nullptr ? fenetre->devicePixelRatio() : devicePixelRatioF();
+    const qreal rapport = RapportDeLaFenetre(*this);
     const qreal echelle = devicePixelRatioF();
     const QPointF pointeur = position + decalage;
     emit SourisBouge(Evenement->buttons(), Evenement->modifiers(),

@@ -24,6 +24,8 @@
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
+#include <QWidget>
+#include <QWindow>
 #include <cmath>
 
 namespace solmarin {
@@ -56,6 +58,15 @@ inline int PixelDuGraphe(int Pixel, int Origine, double Echelle) {
 // system's position: the nearest whole device pixel, a half going down.
 inline int PixelDuPointeur(double Position, double Rapport) {
     return static_cast<int>(std::ceil(Position * Rapport - 0.5));
+}
+
+// The ratio by which Qt divides the windowing system's positions for the
+// window of Widget, exact; the widget's own ratio as a paint device is kept to
+// 1/65536 by Qt 6.4 (1.3 paints at 1.299988). Before the window exists, the
+// widget's own.
+inline qreal RapportDeLaFenetre(const QWidget& Widget) {
+    const QWindow* fenetre = Widget.window()->windowHandle();
+    return fenetre != nullptr ? fenetre->devicePixelRatio() : Widget.devicePixelRatioF();
 }
 
 }  // namespace solmarin

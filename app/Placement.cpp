@@ -2,9 +2,10 @@
 
 #include <QScreen>
 #include <QWidget>
-#include <QWindow>
 #include <algorithm>
 #include <cmath>
+
+#include "app/PixelsEcran.h"
 
 namespace solmarin {
 
@@ -26,9 +27,7 @@ void PlaceSurEcran(QWidget& Fenetre, QPoint Position) {
     // points high from 13 to 432 give 33 + 1048 device pixels). It moves
     // towards the start until it ends before the least device pixel that
     // the screen's size in points can stand for.
-    const QWindow* fenetre = Fenetre.windowHandle();
-    const qreal rapport =
-        fenetre != nullptr ? fenetre->devicePixelRatio() : ecran->devicePixelRatio();
+    const qreal rapport = RapportDeLaFenetre(Fenetre);
     const QSize tailleEcran = taille * rapport;
     const auto finEcran = [rapport](int Fin) { return std::ceil((Fin - 0.5) * rapport); };
     while (placee.x() > zone.left() &&

@@ -8,7 +8,6 @@
 #include <QMetaMethod>
 #include <QPushButton>
 #include <QSlider>
-#include <QWindow>
 #include <clocale>
 #include <cmath>
 
@@ -16,6 +15,7 @@
 #include "app/Annonceur.h"
 #include "app/Clavier.h"
 #include "app/ImageGraph.h"
+#include "app/PixelsEcran.h"
 #include "app/Placement.h"
 #include "app/SuiviBureau.h"
 #include "app/TextesParles.h"
@@ -358,9 +358,7 @@ void TForm1::SelectionneJour(int32_t Jour) {
     // may put a column's edge a device pixel apart: each column is then
     // repainted with one of its neighbours on either side, which show the
     // same as before.
-    const QWindow* fenetre = windowHandle();
-    const int marge =
-        fenetre != nullptr && fenetre->devicePixelRatio() != Graph->devicePixelRatioF() ? 1 : 0;
+    const int marge = RapportDeLaFenetre(*Graph) != Graph->devicePixelRatioF() ? 1 : 0;
     const auto colonne = [marge](int Indice) {
         return QRect(Geometrie::GaucheTrace + Indice - marge, Geometrie::HautTrace, 1 + 2 * marge,
                      Geometrie::BasTrace - Geometrie::HautTrace);

@@ -85,22 +85,28 @@ TEST_F(MenuGraph, OffersBothCopiesTheResultsOnlyOnceThereAreSome) {
 }
 
 // The right button opens the menu where it is pressed, and a click leaves it
-// open; held and moved across the chart it picks no day, and released away
-// from the menu's items it closes the menu, as menus do, before or after a
-// plot.
-TEST_F(MenuGraph, RightButtonOpensTheMenuAndPicksNoDay) {
-    for (const bool trace : {false, true}) {
-        if (trace) Calcule(QStringLiteral("45"), QStringLiteral("21/06/2024"));
-        const Instantane avant = Releve();
-        EXPECT_TRUE(GlisseDroit({100, 100}, {})) << trace;
-        EXPECT_TRUE(g().Menu()->isVisible()) << trace;
-        EXPECT_EQ(g().Menu()->actions()[1]->isEnabled(), trace);
-        FermeMenu();
-        EXPECT_TRUE(GlisseDroit({100, 100}, {{120, 100}, {250, 40}, {20, 200}, {384, 100}}))
-            << trace;
-        EXPECT_FALSE(g().Menu()->isVisible()) << trace;
-        EXPECT_EQ(Releve(), avant) << trace;
-    }
+// open, before a plot. The right button's cases are one press each, as ctest
+// runs every case in a process of its own: under Qt 6.11's offscreen platform,
+// once the menu has been opened and closed, a later synthetic right press in
+// the same process does not reach the chart (on xcb a second right click
+// opens the menu again).
+TEST_F(MenuGraph, RightClickOpensTheMenuWhereItIsPressed) {
+    const Instantane avant = Releve();
+    EXPECT_TRUE(GlisseDroit({100, 100}, {}));
+    EXPECT_TRUE(g().Menu()->isVisible());
+    EXPECT_FALSE(g().Menu()->actions()[1]->isEnabled());
+    FermeMenu();
+    EXPECT_EQ(Releve(), avant);
+}
+
+// Held and moved across a plotted chart, the right button picks no day, and
+// released away from the menu's items it closes the menu, as menus do.
+TEST_F(MenuGraph, RightDragPicksNoDayAndClosesTheMenu) {
+    Calcule(QStringLiteral("45"), QStringLiteral("21/06/2024"));
+    const Instantane avant = Releve();
+    EXPECT_TRUE(GlisseDroit({100, 100}, {{120, 100}, {250, 40}, {20, 200}, {384, 100}}));
+    EXPECT_FALSE(g().Menu()->isVisible());
+    EXPECT_EQ(Releve(), avant);
 }
 
 // Both keys open the menu on the focused chart, over the picture; a menu

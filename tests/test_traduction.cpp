@@ -81,7 +81,7 @@ TEST(TraductionQt, FieldsMenusAndTheMessageBoxInFrench) {
     EXPECT_EQ(TexteBoutonOk(), QStringLiteral("OK"));
     QCoreApplication::removeTranslator(traducteur);
     delete traducteur;
-    EXPECT_EQ(MenuDuChamp(false).first(), QStringLiteral("Undo"));
+    EXPECT_EQ(MenuDuChamp(false).constFirst(), QStringLiteral("Undo"));
 }
 
 TEST(TraductionQt, MissingFileLeavesQtsEnglishWithNoMessage) {
