@@ -42,6 +42,7 @@ void SuiviBureau::Adapte() {
     AdapteFleche();
     AdapteEchelle();
     enCours_ = false;
+    emit Adaptee();
 }
 
 void SuiviBureau::AdapteCouleurs() {
@@ -120,9 +121,7 @@ void SuiviBureau::Planifie() {
 bool SuiviBureau::eventFilter(QObject* Objet, QEvent* Evenement) {
     if (Objet != &fenetre_ || enCours_) return QObject::eventFilter(Objet, Evenement);
     switch (Evenement->type()) {
-        // The window has its new palette, font or screen when these come.
-        case QEvent::PaletteChange:
-        case QEvent::FontChange:
+        // The window has its new screen when these come.
         // Internal, but Qt's only event for a new screen before 6.6 (app/VersionsQt.h).
         case QEvent::ScreenChangeInternal:
 #if SOLMARIN_EVENEMENT_RAPPORT_PIXELS
@@ -130,16 +129,16 @@ bool SuiviBureau::eventFilter(QObject* Objet, QEvent* Evenement) {
 #endif
             Adapte();
             break;
-        // These come before the window takes the desktop's new font or
-        // palette: it takes them first, then it is adapted. Its texts may fit
-        // otherwise even when its own font stays (a face installed or removed).
+        // A new font or palette of the desktop reaches the window, then each
+        // control, one by one: the window is adapted once they all have it.
+        // Its texts may fit otherwise even when its own font stays (a face
+        // installed or removed).
+        case QEvent::PaletteChange:
+        case QEvent::FontChange:
         case QEvent::ApplicationFontChange:
-        case QEvent::ApplicationPaletteChange: {
-            QObject& fenetre = fenetre_;
-            fenetre.event(Evenement);
-            Adapte();
-            return true;
-        }
+        case QEvent::ApplicationPaletteChange:
+            Planifie();
+            break;
         case QEvent::Resize:
             // After a new scale, Qt gives the window another size in points.
             if (TailleFixePerdue()) Planifie();

@@ -35,6 +35,8 @@ class SuiviBureau : public QObject {
   signals:
     // The window's face has a new colour, which the chart's bottom strip takes.
     void FaceChangee(QRgb Couleur);
+    // The window has been fitted to the desktop as it is now.
+    void Adaptee();
 
   protected:
     bool eventFilter(QObject* Objet, QEvent* Evenement) override;
@@ -45,7 +47,7 @@ class SuiviBureau : public QObject {
     void AdapteEchelle();
     bool TailleFixePerdue() const;
     void SuitEcran(QScreen* Ecran);
-    void Planifie();
+    void Planifie();  // adapts once the window has handled what is being delivered
 
     ControlesAAdapter controles_;
     QWidget& fenetre_;

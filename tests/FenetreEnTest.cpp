@@ -3,10 +3,12 @@
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
 
 #include "app/ImageGraph.h"
+#include "app/SuiviBureau.h"
 
 void PrintTo(const QString& Texte, std::ostream* Flux) {
     *Flux << '"' << Texte.toStdString() << '"';
@@ -62,6 +64,14 @@ Instantane Releve(const TForm1& Fenetre) {
     v.Latitude = Fenetre.Latitude;
     v.Image = Fenetre.Graph->Canevas().Image().copy();
     return v;
+}
+
+bool ChangeLeBureau(TForm1& Fenetre, const std::function<void()>& Changement) {
+    auto* suivi = Fenetre.findChild<SuiviBureau*>();
+    if (suivi == nullptr) return false;
+    QSignalSpy adaptee(suivi, &SuiviBureau::Adaptee);
+    Changement();
+    return adaptee.count() > 0 || adaptee.wait(5000);
 }
 
 bool Montre(QWidget& Fenetre) {

@@ -10,6 +10,7 @@
 #include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -59,6 +60,10 @@ Instantane Releve(const TForm1& Fenetre);
 // Shows Fenetre, asks for it to be activated and waits until it is exposed
 // and active; false if it never is.
 [[nodiscard]] bool Montre(QWidget& Fenetre);
+
+// Makes a change of the desktop (its font, its palette) with Changement and
+// waits until Fenetre has been fitted to it; false if it never is.
+[[nodiscard]] bool ChangeLeBureau(TForm1& Fenetre, const std::function<void()>& Changement);
 
 // Puts the date, then the latitude, into their fields whole (one change of
 // text each, as a paste) and clicks Calculer with the mouse.

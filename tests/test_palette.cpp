@@ -210,8 +210,7 @@ TEST_F(Palette, FollowsAPaletteSwitchWhileRunning) {
     // Built from the face as Qt does: white text on a dark face (Adwaita-dark's
     // #323232), black text on a light one.
     const QColor face = versSombre ? QColor(0x32, 0x32, 0x32) : QColor(0xEF, 0xEF, 0xEF);
-    QApplication::setPalette(QPalette(face));
-    QCoreApplication::processEvents();  // Qt posts the change to the windows
+    ASSERT_TRUE(ChangeLeBureau(f_, [&] { QApplication::setPalette(QPalette(face)); }));
     ASSERT_EQ(f_.palette().color(QPalette::Window), face);
 
     const QImage ecran = Ecran();
@@ -239,8 +238,7 @@ TEST_F(Palette, FollowsAPaletteSwitchWhileRunning) {
         EXPECT_TRUE(f_.Image1->pixmap().toImage().convertToFormat(fleche.format()) == fleche);
     }
 
-    QApplication::setPalette(depart);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(ChangeLeBureau(f_, [&] { QApplication::setPalette(depart); }));
     const QImage ecranRetour = Ecran();
     EXPECT_TRUE(ecranRetour == ecranDepart)
         << "first difference: " << PremiereDifference(ecranDepart, ecranRetour);
@@ -252,8 +250,8 @@ TEST_F(Palette, DesktopFontOfAnotherFaceChangesNothing) {
     const QFont depart = QApplication::font();
     const QFont police = f_.font();
     const QImage ecranDepart = Ecran();
-    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 15));
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(
+        ChangeLeBureau(f_, [] { QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 15)); }));
     EXPECT_EQ(f_.font(), police);
     const QImage ecran = Ecran();
     EXPECT_TRUE(ecran == ecranDepart)

@@ -102,8 +102,7 @@ TEST(PolicesDejaVu, FitFollowsTheDesktopsFontWhileRunning) {
         {"another face and size", QFont(QStringLiteral("DejaVu Serif"), 15), false},
     };
     for (const Cas& c : cas) {
-        QApplication::setFont(c.Police);
-        QCoreApplication::processEvents();  // Qt posts the change to the windows
+        ASSERT_TRUE(ChangeLeBureau(f, [&] { QApplication::setFont(c.Police); })) << c.Nom;
         EXPECT_EQ(f.font().bold(), c.Gras) << c.Nom;
         EXPECT_EQ(QFontInfo(f.font()).family(), "DejaVu Sans") << c.Nom;
         const std::vector<std::string> coupes = Coupes(f, f.font());
