@@ -188,7 +188,7 @@ void NommeControles(const ControlesANommer& c) {
         QStringLiteral("Un cran vaut un demi-degré de latitude ; le nord est en haut. "
                        "Chaque mouvement refait le calcul."));
 
-    c.Graphe->setAccessibleName(QStringLiteral("Graphique jour et nuit"));
+    c.Graph->setAccessibleName(QStringLiteral("Graphique jour et nuit"));
 
     // The arrow leads the eye from the latitude field to the slider; it is
     // named after what it points to.

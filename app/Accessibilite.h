@@ -21,7 +21,7 @@ struct ControlesANommer {
     QLineEdit* Date = nullptr;
     QPushButton* Bouton = nullptr;
     QSlider* Curseur = nullptr;
-    ImageGraph* Graphe = nullptr;
+    ImageGraph* Graph = nullptr;
     QLabel* Fleche = nullptr;
 };
 

@@ -31,7 +31,7 @@ struct ControlesAAdapter {
     QPushButton* Bouton = nullptr;     // its caption in a fixed place
     QLineEdit* ChampDuree = nullptr;   // the day length, 80 or 110 pixels wide
     QLabel* Fleche = nullptr;          // the arrow's picture
-    ImageGraph* Graphe = nullptr;      // its bottom strip has the window's face colour
+    ImageGraph* Graph = nullptr;       // its bottom strip has the window's face colour
 };
 
 // Every text of the window that must fit a fixed place: the labels, the

@@ -92,7 +92,7 @@ void SuiviBureau::AdapteEchelle() {
 
     // The chart reads the scale at each paint; a new scale repaints it whole.
     const qreal rapport = fenetre_.devicePixelRatioF();
-    if (rapport != rapportGraphe_) controles_.Graphe->update();
+    if (rapport != rapportGraphe_) controles_.Graph->update();
     rapportGraphe_ = rapport;
 }
 

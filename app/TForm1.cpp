@@ -168,7 +168,7 @@ void TForm1::CreeControles() {
     QWidget::setTabOrder(edCS, Calculer);
     QWidget::setTabOrder(Calculer, CurLat);
 
-    Parole = new Annonceur(this);
+    Annonceur = new solmarin::Annonceur(this);
     NommeControles({{{Label1, edLat},
                      {Label3, edDat},
                      {Label5, edLS},
@@ -282,7 +282,7 @@ void TForm1::CalculeEtAfficheJour(double Jour) {
     CalculSoleil(LimiteAuxPoles(Latitude), 0.0L, 0.0L, 0.0L, Jour, Hauteur, Azimut, Lever, Coucher,
                  Zenith);
     AfficheResultats();
-    Parole->Dit(TexteDuJourParle(Jour, Lever, Zenith, Coucher));
+    Annonceur->Dit(TexteDuJourParle(Jour, Lever, Zenith, Coucher));
     Graph->MontreResultats(
         TexteDuJourCopie(Jour, LimiteAuxPoles(Latitude), Lever, Zenith, Coucher));
 }
@@ -324,7 +324,8 @@ void TForm1::DessineAnnee() {
 void TForm1::DecritGraph() {
     // The chosen day is the one just computed and spoken; Zenith itself may
     // since hold the plot's last day.
-    Graph->DecritAnnee(DescriptionGraphAnnee(Annee, An, LimiteAuxPoles(Latitude), Parole->Texte()));
+    Graph->DecritAnnee(
+        DescriptionGraphAnnee(Annee, An, LimiteAuxPoles(Latitude), Annonceur->Texte()));
 }
 
 void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,

@@ -48,7 +48,7 @@ class TForm1 : public QWidget {
     // the window has been quiet for a moment (an announcement of the window
     // with Qt 6.8, a hidden notification before). Created after the
     // controls, never shown.
-    Annonceur* Parole;
+    solmarin::Annonceur* Annonceur;
 
     // State, all zero when the window is created.
     long double Latitude = 0;  // accepted latitude, radians

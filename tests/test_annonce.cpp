@@ -35,7 +35,7 @@ QAccessibleInterface* Interface(QObject* o) {
 class Ecoute {
   public:
     explicit Ecoute(TForm1& Fenetre) {
-        QObject::connect(Fenetre.Parole, &Annonceur::Publiee, &contexte_,
+        QObject::connect(Fenetre.Annonceur, &Annonceur::Publiee, &contexte_,
                          [this](const QString& Texte) { Annonces.push_back(Texte); });
     }
     std::vector<QString> Annonces;  // texts published, in order
@@ -49,9 +49,9 @@ class Annonces : public FenetreEnTest {
     // Waits for the notification's next publication (the bound only guards
     // against hanging) and checks that nothing else is left waiting.
     void Attend() {
-        QSignalSpy publiee(f().Parole, &Annonceur::Publiee);
+        QSignalSpy publiee(f().Annonceur, &Annonceur::Publiee);
         EXPECT_TRUE(publiee.wait(30000)) << "nothing published";
-        EXPECT_FALSE(f().Parole->EnAttente());
+        EXPECT_FALSE(f().Annonceur->EnAttente());
         EXPECT_EQ(publiee.count(), 1);
     }
 };
@@ -80,7 +80,7 @@ TEST_F(Annonces, EachCalculationIsSpokenOnce) {
     // A rejected calculation speaks nothing (the message box speaks for itself).
     e.Annonces.clear();
     Calcule("45", "31/02/2011");
-    EXPECT_FALSE(f().Parole->EnAttente());
+    EXPECT_FALSE(f().Annonceur->EnAttente());
     EXPECT_TRUE(e.Annonces.empty());
 }
 
@@ -88,13 +88,13 @@ TEST_F(Annonces, EachCalculationIsSpokenOnce) {
 // the window carrying the text; before, the hidden notification, named with
 // the text, changing its name and showing itself.
 TEST_F(Annonces, ReachScreenReadersAsThisQtSpeaksThem) {
-    f().Parole->Dit(QStringLiteral("21/06/2024 : Jour permanent"));
-    const auto evenements = EvenementsDePublication(*f().Parole);
+    f().Annonceur->Dit(QStringLiteral("21/06/2024 : Jour permanent"));
+    const auto evenements = EvenementsDePublication(*f().Annonceur);
     const std::vector<std::pair<QAccessible::Event, QObject*>> attendus =
 #if SOLMARIN_ANNONCE_PAR_EVENEMENT
         {{QAccessible::Announcement, f_.get()}};
 #else
-        {{QAccessible::NameChanged, f().Parole}, {QAccessible::ObjectShow, f().Parole}};
+        {{QAccessible::NameChanged, f().Annonceur}, {QAccessible::ObjectShow, f().Annonceur}};
 #endif
     ASSERT_EQ(evenements.size(), attendus.size());
     for (size_t i = 0; i < evenements.size(); ++i) {
@@ -108,7 +108,7 @@ TEST_F(Annonces, ReachScreenReadersAsThisQtSpeaksThem) {
 #endif
         EXPECT_EQ(texte, "21/06/2024 : Jour permanent") << i;
     }
-    EXPECT_FALSE(f().Parole->isVisible());
+    EXPECT_FALSE(f().Annonceur->isVisible());
 }
 
 // A burst of slider steps, chart keys or drag moves speaks only its last state.
@@ -267,8 +267,8 @@ TEST_F(Annonces, WindowAndArrowAreNamed) {
     ASSERT_NE(fleche, nullptr);
     EXPECT_FALSE(fleche->text(QAccessible::Name).isEmpty());
     // The notification is hidden and takes no focus.
-    EXPECT_FALSE(f().Parole->isVisible());
-    EXPECT_EQ(f().Parole->focusPolicy(), Qt::NoFocus);
+    EXPECT_FALSE(f().Annonceur->isVisible());
+    EXPECT_EQ(f().Annonceur->focusPolicy(), Qt::NoFocus);
 }
 
 }  // namespace

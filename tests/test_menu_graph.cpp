@@ -211,7 +211,7 @@ TEST_F(MenuGraph, CopiesTheResultsAsShownInTheAnnouncementsWords) {
         const QString copie = QGuiApplication::clipboard()->text();
         EXPECT_EQ(copie, attendu) << c.Nom;
         // The same words as the announcement, after the same date.
-        const QString annonce = f().Parole->Texte();
+        const QString annonce = f().Annonceur->Texte();
         EXPECT_EQ(copie.section(QStringLiteral(" : "), 1),
                   annonce.section(QStringLiteral(" : "), 1))
             << c.Nom;
