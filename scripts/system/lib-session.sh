@@ -22,6 +22,20 @@
 #                           never a measure of speed), and returns its status;
 #   termine PID SECONDS     sends PID SIGTERM, as a session's end does, and
 #                           waits for it as attend_fin does; clears prog_pid;
+#   dans_une_session_dbus ARG...  runs this script again, as "$0"
+#                           --dans-la-session ARG..., inside a private session
+#                           bus (dbus-run-session) with its own
+#                           XDG_RUNTIME_DIR, HOME and TMPDIR under tmp; the
+#                           daemons' notes, and the loss of the X server that
+#                           they report once the session ends, are filtered
+#                           out of its output. Returns its status;
+#   demarre_sway CONF       sway's headless backend (pixman, no input device)
+#                           with the configuration CONF, logging to CONF.log,
+#                           in the private XDG_RUNTIME_DIR the caller made;
+#                           exports WAYLAND_DISPLAY and SWAYSOCK once both its
+#                           sockets exist; its pid is serveur_pid. Fails,
+#                           showing the log's end, if sway ends or is not
+#                           ready within 10 seconds;
 #   bus_accessible          inside a private session bus (dbus-run-session),
 #                           starts its accessibility bus: asking for its
 #                           address starts at-spi-bus-launcher by D-Bus
@@ -150,4 +164,41 @@ bus_repond() {
 
 bus_accessible() {
   attend_que 10 bus_repond
+}
+
+dans_une_session_dbus() {
+  mkdir -m 700 "$tmp/run" "$tmp/home"
+  XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
+    dbus-run-session -- "$0" --dans-la-session "$@" \
+    > >(grep --line-buffered -v 'SpiRegistry daemon is running') \
+    2> >(grep --line-buffered -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' \
+      -e 'SpiRegistry daemon is running' -e '^X connection to .* broken' \
+      -e '^XIO: *fatal IO error' -e '^ *after [0-9]* requests' >&2)
+}
+
+# The first of sway's sockets in XDG_RUNTIME_DIR matching PATTERN, by name.
+socket_sway() {
+  local f
+  for f in "$XDG_RUNTIME_DIR"/$1; do
+    [[ -S "$f" ]] && { echo "${f##*/}"; return; }
+  done
+  return 1
+}
+
+sway_pret() {
+  socket_sway 'wayland-[0-9]*' >/dev/null && socket_sway 'sway-ipc.*.sock' >/dev/null
+}
+
+demarre_sway() {
+  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    sway -c "$1" >"$1.log" 2>&1 &
+  serveur_pid=$!
+  if ! attend_que 10 pret_ou_fini "$serveur_pid" sway_pret || ! sway_pret; then
+    echo "sway did not start" >&2
+    grep -v '^[0-9:.]* \[DEBUG\]' "$1.log" | tail -n 20 >&2
+    return 1
+  fi
+  WAYLAND_DISPLAY=$(socket_sway 'wayland-[0-9]*')
+  SWAYSOCK=$XDG_RUNTIME_DIR/$(socket_sway 'sway-ipc.*.sock')
+  export WAYLAND_DISPLAY SWAYSOCK
 }

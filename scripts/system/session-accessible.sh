@@ -63,10 +63,4 @@ TITRE=Solmarin
 # shellcheck source=scripts/system/lib-session.sh
 . scripts/system/lib-session.sh
 demarre_xvfb 1024x768x24 || exit 1
-mkdir -m 700 "$tmp/run" "$tmp/home"
-
-# The daemon's complaint that it may not raise its file limit is noise here.
-XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
-  dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "$@" \
-  2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' \
-    -e '^X connection to .* broken' >&2)
+dans_une_session_dbus "$PROGRAMME" "$@"

@@ -42,12 +42,7 @@ if [[ "${1:-}" != --dans-la-session ]]; then
   # shellcheck source=scripts/system/lib-session.sh
   . scripts/system/lib-session.sh
   demarre_xvfb 1920x1080x24 || exit 1
-  mkdir -m 700 "$tmp/run" "$tmp/home"
-  XDG_RUNTIME_DIR="$tmp/run" TMPDIR="$tmp" HOME="$tmp/home" \
-    dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "${ECHELLES[@]}" \
-    > >(grep -v 'SpiRegistry daemon is running') \
-    2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' \
-      -e '^X connection to .* broken' -e '^XIO: *fatal IO error' -e '^ *after [0-9]* requests' >&2)
+  dans_une_session_dbus "$PROGRAMME" "${ECHELLES[@]}"
   exit
 fi
 

@@ -33,14 +33,10 @@ fi
 
 tmp=$(mktemp -d)
 # shellcheck source=scripts/system/lib-session.sh
-. scripts/system/lib-session.sh # attend_fin, and the clean-up of sway and the program
+. scripts/system/lib-session.sh # sway, attend_fin, and the clean-up of sway and the program
 
 mkdir -m 700 "$tmp/run"
 export XDG_RUNTIME_DIR="$tmp/run"
-echo 'output HEADLESS-1 resolution 1024x768' >"$tmp/sway.conf"
-WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-  sway -c "$tmp/sway.conf" >"$tmp/sway.log" 2>&1 &
-serveur_pid=$!
 echecs=0
 echec() {
   echo "FAIL wayland clipboard: $*" >&2
@@ -48,26 +44,11 @@ echec() {
 }
 fatal() {
   echec "$@"
-  tail -n 20 "$tmp/programme.log" "$tmp/sway.log" >&2 || true
+  tail -n 20 "$tmp/programme.log" "$tmp/sway.conf.log" >&2 || true
   exit 1
 }
-# sway names its display socket and its IPC socket itself.
-socket=
-SWAYSOCK=
-for ((i = 0; i < 100; i++)); do
-  for f in "$XDG_RUNTIME_DIR"/wayland-* "$XDG_RUNTIME_DIR"/sway-ipc.*.sock; do
-    [[ -S "$f" ]] || continue
-    case "$f" in
-      */wayland-*) socket=${f##*/} ;;
-      *) SWAYSOCK=$f ;;
-    esac
-  done
-  [[ -n "$socket" && -n "$SWAYSOCK" ]] && break
-  kill -0 "$serveur_pid" 2>/dev/null || { cat "$tmp/sway.log" >&2; exit 1; }
-  sleep 0.1
-done
-[[ -n "$socket" && -n "$SWAYSOCK" ]] || fatal "sway did not start"
-export WAYLAND_DISPLAY=$socket SWAYSOCK
+echo 'output HEADLESS-1 resolution 1024x768' >"$tmp/sway.conf"
+demarre_sway "$tmp/sway.conf" || fatal "sway did not start"
 
 env --default-signal=TERM -u DISPLAY QT_QPA_PLATFORM=wayland "$PROGRAMME" >"$tmp/programme.log" 2>&1 &
 prog_pid=$!
@@ -82,7 +63,7 @@ until swaymsg -t get_tree | grep -B30 '"name": "Solmarin"' | grep -q '"focused":
   ((SECONDS - debut <= ATTENTE)) || fatal "the window never got the focus"
   sleep 0.1
 done
-echo "ok   wayland clipboard: window \"Solmarin\" shown by sway on $socket"
+echo "ok   wayland clipboard: window \"Solmarin\" shown by sway on $WAYLAND_DISPLAY"
 
 # Each wtype is a new virtual keyboard whose keymap the program must take
 # first: a pause before the keys, one key or text a call, a pause between

@@ -38,10 +38,9 @@ if [[ "${1:-}" != --dans-la-session ]]; then
     { echo "skip test-wayland-echelle: Qt's Wayland plugin (qt6-wayland) is not installed"; exit $SAUTE; }
 
   tmp=$(mktemp -d)
-  trap 'rm -rf "$tmp"' EXIT
-  mkdir -m 700 "$tmp/home"
-  HOME="$tmp/home" TMPDIR="$tmp" dbus-run-session -- "$0" --dans-la-session "$PROGRAMME" "${ECHELLES[@]}" \
-    2> >(grep -v -e 'Failed to set fd limit' -e '^dbus-daemon\[' -e 'SpiRegistry daemon is running' >&2)
+  # shellcheck source=scripts/system/lib-session.sh
+  . scripts/system/lib-session.sh
+  dans_une_session_dbus "$PROGRAMME" "${ECHELLES[@]}"
   exit
 fi
 
@@ -49,31 +48,32 @@ fi
 PROGRAMME=$2
 ECHELLES=("${@:3}")
 tmp=$(mktemp -d)
-sway_pid=
 vnc_pid=
-prog_pid=
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
 # shellcheck disable=SC2317 # called by the trap
 arrete() {
   local pid
-  for pid in "$prog_pid" "$vnc_pid" "$sway_pid"; do
+  for pid in "$prog_pid" "$vnc_pid" "$serveur_pid"; do
     [[ -n "$pid" ]] || continue
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
   done
   prog_pid=
   vnc_pid=
-  sway_pid=
+  serveur_pid=
 }
 trap 'arrete; rm -rf "$tmp"' EXIT
-# shellcheck source=scripts/system/lib-session.sh
-. scripts/system/lib-session.sh
 bus_accessible || { echo "test-wayland-echelle: the accessibility bus does not start" >&2; exit 1; }
+
+# port_ouvert PORT: something listens on PORT of 127.0.0.1.
+port_ouvert() { (: <"/dev/tcp/127.0.0.1/$1") 2>/dev/null; }
 
 # port_libre: a TCP port of 127.0.0.1 that nothing listens on.
 port_libre() {
   local port
   for ((port = 5990 + RANDOM % 200; ; port++)); do
-    (: <"/dev/tcp/127.0.0.1/$port") 2>/dev/null || { echo "$port"; return; }
+    port_ouvert "$port" || { echo "$port"; return; }
   done
 }
 
@@ -83,31 +83,16 @@ for s in "${ECHELLES[@]}"; do
   export XDG_RUNTIME_DIR="$tmp/run-$s"
   mkdir -m 700 "$XDG_RUNTIME_DIR"
   printf 'xwayland disable\noutput * resolution 1920x1080 scale %s\n' "$s" >"$tmp/sway-$s.conf"
-  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    sway -c "$tmp/sway-$s.conf" >"$tmp/sway-$s.log" 2>&1 &
-  sway_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" >/dev/null && compgen -G "$XDG_RUNTIME_DIR/wayland-*.lock" >/dev/null && break
-    kill -0 "$sway_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  SWAYSOCK=$(compgen -G "$XDG_RUNTIME_DIR/sway-ipc.*.sock" | head -n1) || true
-  WAYLAND_DISPLAY=$(basename "$(compgen -G "$XDG_RUNTIME_DIR/wayland-*.lock" | head -n1)" .lock) || true
-  if [[ -z "$SWAYSOCK" || -z "$WAYLAND_DISPLAY" ]]; then
+  if ! demarre_sway "$tmp/sway-$s.conf"; then
     echo "FAIL wayland $s: sway did not start" >&2
-    grep -v "^[0-9:.]* \[DEBUG\]" "$tmp/sway-$s.log" | tail -n 20 >&2
     echec=1
     arrete
     continue
   fi
-  export SWAYSOCK WAYLAND_DISPLAY
   port=$(port_libre)
   wayvnc 127.0.0.1 "$port" >"$tmp/wayvnc-$s.log" 2>&1 &
   vnc_pid=$!
-  for ((i = 0; i < 100; i++)); do
-    (: <"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
-    sleep 0.1
-  done
+  attend_que 10 pret_ou_fini "$vnc_pid" port_ouvert "$port" || true  # the driver reports a refusal
   env -u DISPLAY QT_QPA_PLATFORM=wayland QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 \
     "$PROGRAMME" >"$tmp/programme-$s.log" 2>&1 &
   prog_pid=$!
