@@ -4,7 +4,9 @@
 #   solar/  includes nothing from chart/ or app/, and no Qt header;
 #   chart/  includes nothing from app/, and no Qt Widgets header;
 #   app/    includes the window (TForm1.h) only in the window itself and in
-#           main.cpp: the pieces below it are handed the widgets they act on.
+#           main.cpp: the pieces below it are handed the widgets they act on;
+#           and its pieces (X.h with X.cpp) include one another without a
+#           loop, so that each lies below the pieces that use it.
 # The build holds most of this by itself: each library's include path has
 # only its own folder and those of the libraries it links, and solar does not
 # link Qt. This step also catches what an include path cannot stop: a path
@@ -64,8 +66,24 @@ while IFS= read -r fichier; do
   done < <(grep -n '#[[:space:]]*include' "$fichier")
 done < <(scripts/gate/cpp-files.sh)
 
+# The pieces of app/ and who includes whom, as "user used" pairs; tsort
+# names the pieces of a loop.
+while IFS= read -r fichier; do
+  piece=$(basename "${fichier%.*}")
+  sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"app/\([A-Za-z0-9_]*\)\.h".*|\1|p' "$fichier" |
+    while IFS= read -r incluse; do
+      [[ "$incluse" == "$piece" ]] || echo "$piece $incluse"
+    done
+done < <(scripts/gate/cpp-files.sh | grep '^app/') >"${TMPDIR:-/tmp}/check-layers.$$"
+if ! boucle=$(tsort "${TMPDIR:-/tmp}/check-layers.$$" 2>&1 >/dev/null) || [[ -n "$boucle" ]]; then
+  echo "check-layers: the pieces of app/ include one another in a loop:" >&2
+  grep -v 'input contains a loop' <<<"$boucle" | sed 's/^tsort: /  /' >&2
+  echecs=$((echecs + 1))
+fi
+rm -f "${TMPDIR:-/tmp}/check-layers.$$"
+
 if ((echecs)); then
   echo "check-layers: $echecs include(s) break the layering" >&2
   exit 1
 fi
-echo "check-layers: solar/ and chart/ include only what their layer allows, and nothing below the window includes it"
+echo "check-layers: solar/ and chart/ include only what their layer allows, nothing below the window includes it, and app/ has no include loop"
