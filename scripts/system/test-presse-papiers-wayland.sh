@@ -52,17 +52,12 @@ demarre_sway "$tmp/sway.conf" || fatal "sway did not start"
 
 env --default-signal=TERM -u DISPLAY QT_QPA_PLATFORM=wayland "$PROGRAMME" >"$tmp/programme.log" 2>&1 &
 prog_pid=$!
-debut=$SECONDS
-until swaymsg -t get_tree 2>/dev/null | grep -q '"name": "Solmarin"'; do
-  kill -0 "$prog_pid" 2>/dev/null || fatal "the program ended before its window appeared"
-  ((SECONDS - debut <= ATTENTE)) || fatal "no window within ${ATTENTE} s"
-  sleep 0.1
-done
-# The window has the keyboard's focus once sway says so.
-until swaymsg -t get_tree | grep -B30 '"name": "Solmarin"' | grep -q '"focused": true'; do
-  ((SECONDS - debut <= ATTENTE)) || fatal "the window never got the focus"
-  sleep 0.1
-done
+# The window as sway sees it: shown, then with the keyboard's focus.
+fenetre_montree() { swaymsg -t get_tree 2>/dev/null | grep -q '"name": "Solmarin"'; }
+fenetre_active() { swaymsg -t get_tree 2>/dev/null | grep -B30 '"name": "Solmarin"' | grep -q '"focused": true'; }
+attend_que "$ATTENTE" pret_ou_fini "$prog_pid" fenetre_montree || fatal "no window within ${ATTENTE} s"
+fenetre_montree || fatal "the program ended before its window appeared"
+attend_que "$ATTENTE" fenetre_active || fatal "the window never got the focus"
 echo "ok   wayland clipboard: window \"Solmarin\" shown by sway on $WAYLAND_DISPLAY"
 
 # Each wtype is a new virtual keyboard whose keymap the program must take
@@ -83,14 +78,8 @@ touche -k Return
 touches Tab Tab Tab Tab Tab Tab
 
 # wl-paste TYPE FILE: the clipboard's content of that type, waited for.
-colle() {
-  local i
-  for ((i = 0; i < 50; i++)); do
-    if wl-paste -n -t "$1" >"$2" 2>/dev/null && [[ -s "$2" ]]; then return 0; fi
-    sleep 0.1
-  done
-  return 1
-}
+lit_presse_papiers() { wl-paste -n -t "$1" >"$2" 2>/dev/null && [[ -s "$2" ]]; }
+colle() { attend_que 5 lit_presse_papiers "$1" "$2"; }
 
 touche -M ctrl c -m ctrl
 colle image/png "$tmp/copie.png" || fatal "Ctrl+C on the chart put no image/png on the clipboard ($(wl-paste -l 2>&1 | tr '\n' ' '))"
