@@ -78,7 +78,7 @@ etape() {
 # it does), and under its sway at 1.5 the marker lands one device pixel right
 # of the pointer when the window's corner falls on an odd device pixel.
 RACINES_SUITES=(trixie testing)
-declare -A RACINES_OPTIONS=([trixie]=--racine [testing]=)
+declare -A RACINES_OPTIONS=([trixie]=--racine [testing]="")
 racines_journaux=$(mktemp -d)
 declare -A racines_pids=()
 

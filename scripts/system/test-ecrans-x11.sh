@@ -48,17 +48,16 @@ arrondi() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 0.5 }'; }
 
 # attend_taille WIDTH HEIGHT: waits until the window is that many device
 # pixels; sets wx, wy (its place on the root window).
+# shellcheck disable=SC2317 # called through attend_que
+a_la_taille() {
+  geometrie_fenetre "$id"
+  ((ww == $1 && wh == $2))
+}
 attend_taille() {
-  local debut=$SECONDS ww wh
-  while :; do
-    geometrie_fenetre "$id"
-    ((ww == $1 && wh == $2)) && return 0
-    if ((SECONDS - debut > 10)); then
-      echo "the window is $ww x $wh device pixels, not $1 x $2" >&2
-      return 1
-    fi
-    sleep 0.1
-  done
+  local ww wh
+  attend_que 10 a_la_taille "$1" "$2" && return 0
+  echo "the window is $ww x $wh device pixels, not $1 x $2" >&2
+  return 1
 }
 
 # capture FILE: the window, once two screenshots in a row are the same.
@@ -93,11 +92,9 @@ xdotool mousemove "$((wx + 150))" "$((wy + 28))" click 1 type --delay 20 45
 xdotool mousemove "$((wx + 150))" "$((wy + 60))" click 1 key ctrl+a type --delay 20 21/06/2024
 xdotool mousemove "$((wx + 80))" "$((wy + 103))" click 1
 # The plot is drawn once its marker shows on the noon row (chart row 136).
-debut=$SECONDS
-until [[ -n "$(rouges $((144 + 136)))" ]]; do
-  ((SECONDS - debut < 10)) || { echo "FAIL no plot after Calculer" >&2; exit 1; }
-  sleep 0.1
-done
+# shellcheck disable=SC2317 # called through attend_que
+marque_sur() { [[ -n "$(rouges "$1")" ]]; }
+attend_que 10 marque_sur $((144 + 136)) || { echo "FAIL no plot after Calculer" >&2; exit 1; }
 capture "$tmp/A.ppm"
 convert "$tmp/A.ppm" -crop 385x264+41+144 +repage "$tmp/graphe.ppm"
 face=$(convert "$tmp/A.ppm" -crop 1x1+5+5 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1)
@@ -157,8 +154,9 @@ ligne=$(en_pixels "$((144 + 136)).5" 2)
 x=$(en_pixels "$((41 + 170))" 2)
 xdotool mousemove "$((wx + x))" "$((wy + ligne))" mousedown 1 mousemove "$((wx + x + 1))" "$((wy + ligne))"
 attendues="$x $((x + 1))"
-debut=$SECONDS
-while [[ "$(rouges "$ligne")" != "$attendues" ]] && ((SECONDS - debut < 5)); do sleep 0.1; done
+# shellcheck disable=SC2317 # called through attend_que
+rouges_sont() { [[ "$(rouges "$1")" == "$2" ]]; }
+attend_que 5 rouges_sont "$ligne" "$attendues" || true # the columns seen are reported below
 vues=$(rouges "$ligne")
 if [[ "$vues" == "$attendues" ]]; then
   echo "ok   on C at scale 2, drag: the red device columns of the noon row are $vues, under the pointer"
