@@ -18,27 +18,34 @@ if ((${#manque[@]})); then
   "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manque[@]}"
 fi
 
-fd=$(mktemp)
-Xvfb -displayfd 3 -screen 0 800x640x24 -nolisten tcp 3>"$fd" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill "$app" "$xvfb" 2>/dev/null; rm -f "$fd" "$fd.xwd"' EXIT
-for _ in $(seq 50); do [[ -s "$fd" ]] && break; sleep 0.1; done
-DISPLAY=:$(cat "$fd")
-export DISPLAY
+tmp=$(mktemp -d)
+TITRE=Solmarin
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # Xvfb, the window's wait, the clean-up
+demarre_xvfb 800x640x24 || exit 1
 
-QT_QPA_PLATFORM=xcb LC_ALL=fr_FR.UTF-8 "$PROGRAM" >/dev/null 2>&1 &
-app=$!
-w=$(xdotool search --sync --onlyvisible --name '^Solmarin$' | head -1)
-read -r x y < <(xdotool getwindowgeometry "$w" | awk '/Position/ {split($2, p, ","); print p[1], p[2]}')
+QT_QPA_PLATFORM=xcb LC_ALL=fr_FR.UTF-8 "$PROGRAM" >"$tmp/programme.log" 2>&1 &
+prog_pid=$!
+w=$(attend_fenetre "$prog_pid" "$tmp/programme.log")
+geometrie_fenetre "$w"
+
+# ecran_stable: the screen is the same as at the last call (its picture kept
+# in $tmp/ecran.xwd), so what the last action drew is on it.
+ecran_stable() {
+  xwd -root -silent >"$tmp/nouvel.xwd"
+  if cmp -s "$tmp/nouvel.xwd" "$tmp/ecran.xwd"; then return 0; fi
+  mv "$tmp/nouvel.xwd" "$tmp/ecran.xwd"
+  return 1
+}
+attend_ecran() { sleep 0.1 && attend_que 10 ecran_stable; }
 
 xdotool mousemove --window "$w" 150 28 click 1 type '48.85'
 xdotool mousemove --window "$w" 150 60 click 1 key ctrl+a type '21/06/2026'
 xdotool mousemove --window "$w" 80 103 click 1
-sleep 0.5
+attend_ecran
 # Drag the marker from 21 June to 1 August (chart column 20 + 212).
 xdotool mousemove --window "$w" $((41 + 192)) 300 mousedown 1 \
   mousemove --window "$w" $((41 + 220)) 300 mousemove --window "$w" $((41 + 232)) 300 mouseup 1
-sleep 0.5
-xwd -root -silent >"$fd.xwd"
-convert-im6.q16 "$fd.xwd" -crop "441x419+$x+$y" +repage "$OUT"
+attend_ecran
+convert-im6.q16 "$tmp/ecran.xwd" -crop "441x419+$wx+$wy" +repage "$OUT"
 echo "wrote $OUT"
