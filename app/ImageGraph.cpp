@@ -269,7 +269,10 @@ void ImageGraph::focusOutEvent(QFocusEvent* Evenement) {
     // A menu opening over the chart does not take the chart's focus away.
     if (Evenement->reason() == Qt::PopupFocusReason) return;
     MontreMarqueFocus(false);
-    PublieDescription();
+    // The description withheld while the chart had the focus is published
+    // once the focus has reached its new place: a screen reader told of it
+    // while the chart is still its focus would read it all as the user leaves.
+    QMetaObject::invokeMethod(this, &ImageGraph::PublieDescription, Qt::QueuedConnection);
 }
 
 void ImageGraph::DecritAnnee(const QString& Texte) {
