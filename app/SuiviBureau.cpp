@@ -121,14 +121,12 @@ void SuiviBureau::Planifie() {
 bool SuiviBureau::eventFilter(QObject* Objet, QEvent* Evenement) {
     if (Objet != &fenetre_ || enCours_) return QObject::eventFilter(Objet, Evenement);
     switch (Evenement->type()) {
-        // The window has its new screen when these come.
-        // Internal, but Qt's only event for a new screen before 6.6 (app/VersionsQt.h).
-        case QEvent::ScreenChangeInternal:
 #if SOLMARIN_EVENEMENT_RAPPORT_PIXELS
+        // The window has its new scale when this comes.
         case QEvent::DevicePixelRatioChange:
-#endif
             Adapte();
             break;
+#endif
         // A new font or palette of the desktop reaches the window, then each
         // control, one by one: the window is adapted once they all have it.
         // Its texts may fit otherwise even when its own font stays (a face

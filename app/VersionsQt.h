@@ -16,10 +16,10 @@
 // the slider gives that same text as its valuetext.
 #define SOLMARIN_VALEUR_PAR_ATTRIBUT (QT_VERSION >= QT_VERSION_CHECK(6, 8, 0))
 
-// Qt 6.6 tells a widget that its window's scale changed by the public
-// QEvent::DevicePixelRatioChange. Before it, only the internal
-// QEvent::ScreenChangeInternal comes when the window moves to another screen
-// (app/SuiviBureau.cpp follows both).
+// Qt 6.6 tells a widget that its window's scale changed by
+// QEvent::DevicePixelRatioChange. Before it, a new scale is seen through the
+// window's screenChanged signal and the screen's dots-per-inch signals
+// (app/SuiviBureau.cpp follows all of them).
 #define SOLMARIN_EVENEMENT_RAPPORT_PIXELS (QT_VERSION >= QT_VERSION_CHECK(6, 6, 0))
 
 // Qt 6.11 behaves as 6.8 in every difference the program depends on: the
