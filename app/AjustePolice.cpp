@@ -10,6 +10,10 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <string>
+
+#include "solar/CalculSoleil.h"
+#include "solar/TexteHeure.h"
 
 namespace solmarin {
 
@@ -47,13 +51,23 @@ std::vector<TexteEtPlace> TextesAPlacer(const ControlesAAdapter& Controles) {
     const QPushButton& bouton = *Controles.Bouton;
     textes.push_back({bouton.text(), LargeurTexteBouton(bouton), bouton.height()});
     const QLineEdit& duree = *Controles.ChampDuree;
-    // The result fields at their narrowest: 80 pixels for a time, 110 for
-    // the polar words in the widened day-length field.
-    for (const QString& texte : {QStringLiteral("00:00:00"), QStringLiteral("Minuit")})
-        textes.push_back({texte, LargeurTexteEdit(duree, 80), duree.height()});
-    for (const QString& texte :
-         {QStringLiteral("Jour permanent"), QStringLiteral("Nuit permanente")})
-        textes.push_back({texte, LargeurTexteEdit(duree, 110), duree.height()});
+    // The result fields' texts at their narrowest place: a time, and the
+    // words of a polar day or night, the day length's in the widened field.
+    const auto ajoute = [&](const std::string& Texte, int Largeur) {
+        const QString texte = QString::fromStdString(Texte);
+        const TexteEtPlace place{texte, LargeurTexteEdit(duree, Largeur), duree.height()};
+        if (texte.isEmpty()) return;
+        for (const TexteEtPlace& deja : textes)
+            if (deja.Texte == place.Texte && deja.Largeur == place.Largeur) return;
+        textes.push_back(place);
+    };
+    ajoute(TexteHeure(0), Controles.LargeurDuree);
+    for (const TriplePolaire& t : {TripleJourPolaire, TripleNuitPolaire}) {
+        const TextesDuJour polaires = TextesDesResultats(t.Lever, t.Zenith, t.Coucher);
+        for (const std::string* heure : {&polaires.Lever, &polaires.Zenith, &polaires.Coucher})
+            ajoute(*heure, Controles.LargeurDuree);
+        ajoute(polaires.DureeJour, Controles.LargeurDureePolaire);
+    }
     return textes;
 }
 

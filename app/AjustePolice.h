@@ -29,7 +29,9 @@ struct ControlesAAdapter {
     std::vector<QLabel*> Labels;       // each text in a fixed place
     std::vector<QLabel*> Indications;  // hints in a colour of their own
     QPushButton* Bouton = nullptr;     // its caption in a fixed place
-    QLineEdit* ChampDuree = nullptr;   // the day length, 80 or 110 pixels wide
+    QLineEdit* ChampDuree = nullptr;   // the day length, in one of two widths:
+    int LargeurDuree = 0;              //   a time's,
+    int LargeurDureePolaire = 0;       //   the polar words'
     QLabel* Fleche = nullptr;          // the arrow's picture
     ImageGraph* Graph = nullptr;       // its bottom strip has the window's face colour
 };

@@ -88,6 +88,8 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
                           {Label4, Label8},
                           Calculer,
                           edDJ,
+                          LargeurDJ,
+                          LargeurDJPolaire,
                           Image1,
                           Graph});
     // Before the chart is first drawn there is nothing to repaint: it is drawn
@@ -303,8 +305,9 @@ void TForm1::AfficheResultats() {
     edCS->setText(QString::fromStdString(textes.Coucher));
     edZS->setText(QString::fromStdString(textes.Zenith));
     // The polar words need a wider field; both layouts end at x 423.
-    edDJ->move(textes.Polaire ? GaucheDJ - 30 : GaucheDJ, edDJ->y());
-    edDJ->resize(textes.Polaire ? 110 : 80, edDJ->height());
+    const int largeur = textes.Polaire ? LargeurDJPolaire : LargeurDJ;
+    edDJ->move(GaucheDJ + LargeurDJ - largeur, edDJ->y());
+    edDJ->resize(largeur, edDJ->height());
     edDJ->setText(QString::fromStdString(textes.DureeJour));
 }
 

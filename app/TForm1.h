@@ -70,10 +70,14 @@ class TForm1 : public QWidget {
     // more than this one character.
     char SepDecimal = 0;
     int32_t GaucheDJ = 0;  // laid-out left position of edDJ
-    TableAnnee Annee{};    // sunrise and sunset of the plotted year
-    uint16_t An = 0;       // year of DateCalc at the last plot
-    int32_t NumJour = 0;   // day serial: 1 January of An after a plot
-    int32_t JourSel = 0;   // index in Annee of the marked day
+    // edDJ's width for a time, and widened for the polar words, which lies
+    // further left so that both end at the same pixel.
+    static constexpr int LargeurDJ = 80;
+    static constexpr int LargeurDJPolaire = 110;
+    TableAnnee Annee{};   // sunrise and sunset of the plotted year
+    uint16_t An = 0;      // year of DateCalc at the last plot
+    int32_t NumJour = 0;  // day serial: 1 January of An after a plot
+    int32_t JourSel = 0;  // index in Annee of the marked day
 
     void FormCreate();
     void FormClose();
