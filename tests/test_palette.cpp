@@ -250,8 +250,8 @@ TEST_F(Palette, DesktopFontOfAnotherFaceChangesNothing) {
     const QFont depart = QApplication::font();
     const QFont police = f_.font();
     const QImage ecranDepart = Ecran();
-    ASSERT_TRUE(
-        ChangeLeBureau(f_, [] { QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 15)); }));
+    ASSERT_TRUE(ChangeLeBureau(
+        f_, [] { QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 15)); }));
     EXPECT_EQ(f_.font(), police);
     const QImage ecran = Ecran();
     EXPECT_TRUE(ecran == ecranDepart)
