@@ -98,6 +98,12 @@ TEST(Signaux, IgnoredSignalsStayIgnored) {
 // and the failure is reported once, on one line.
 TEST(Signaux, NoPipeIsReportedOnceOnOneLine) {
     TForm1 f;
+    {
+        // One made while descriptors are free: the undefined-behaviour
+        // sanitizer checks an object's type the first time it meets it,
+        // through a pipe of its own, which it could not open below.
+        const FermetureSurSignal premiere(f);
+    }
     std::FILE* journal = std::tmpfile();
     ASSERT_NE(journal, nullptr);
     std::fflush(stderr);

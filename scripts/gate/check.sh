@@ -237,13 +237,13 @@ analyse() {
 }
 
 analyse "format: clang-format $ANALYSE_LLVM changes no file" "clang-format-$ANALYSE_LLVM" scripts/gate/check-format.sh
-etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/, the window known only to itself" \
+etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/, the window known only to itself, no include loop in app/" \
   scripts/gate/check-layers.sh
 analyse "clang-tidy $ANALYSE_LLVM: no finding (build-analyse)" "clang-tidy-$ANALYSE_LLVM" scripts/gate/analyse.sh tidy
 analyse "clazy level 0 and 1: no finding (build-analyse)" clazy-standalone scripts/gate/analyse.sh clazy
 etape "Debian 13: make run, make test and make package in a fresh root, its racine system tests, the .deb installed and started on X" \
   racine trixie
-etape "Debian testing: make run, make test and make package in a fresh root, its racine system tests, the .deb installed and started on X" \
+etape "Debian testing: make run, make test and make package in a fresh root (its racine system tests left out, see README), the .deb installed and started on X" \
   racine testing
 wait
 rm -rf "$racines_journaux"
