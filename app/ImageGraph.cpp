@@ -225,14 +225,20 @@ std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifier
 }
 
 QString ImageGraph::AideClavier() {
-    // "Au clavier, A x, B y et C z."
-    const std::vector<GroupeDeTouches>& groupes = TouchesDuGraphe();
-    QString aide = QStringLiteral("Au clavier, ");
-    for (size_t i = 0; i < groupes.size(); ++i) {
-        if (i > 0) aide += i + 1 == groupes.size() ? QStringLiteral(" et ") : QStringLiteral(", ");
-        aide += QString::fromUtf8(groupes[i].Noms) + u' ' + QString::fromUtf8(groupes[i].Effet);
-    }
-    return aide + u'.';
+    // "Au clavier, A x, B y et C z.", made once: each new day's description
+    // includes it.
+    static const QString aide = [] {
+        const std::vector<GroupeDeTouches>& groupes = TouchesDuGraphe();
+        QString texte = QStringLiteral("Au clavier, ");
+        for (size_t i = 0; i < groupes.size(); ++i) {
+            if (i > 0)
+                texte += i + 1 == groupes.size() ? QStringLiteral(" et ") : QStringLiteral(", ");
+            texte +=
+                QString::fromUtf8(groupes[i].Noms) + u' ' + QString::fromUtf8(groupes[i].Effet);
+        }
+        return texte + u'.';
+    }();
+    return aide;
 }
 
 void ImageGraph::keyPressEvent(QKeyEvent* Evenement) {

@@ -17,11 +17,6 @@ namespace solmarin {
 
 namespace {
 
-bool EstLeTriple(const TriplePolaire& Triple, long double Lever, long double Coucher,
-                 long double Zenith) {
-    return Lever == Triple.Lever && Coucher == Triple.Coucher && Zenith == Triple.Zenith;
-}
-
 void EcritLeTriple(const TriplePolaire& Triple, long double& Lever, long double& Coucher,
                    long double& Zenith) {
     Lever = Triple.Lever;
@@ -30,12 +25,6 @@ void EcritLeTriple(const TriplePolaire& Triple, long double& Lever, long double&
 }
 
 }  // namespace
-
-NatureDuJour NatureDuJourDe(long double Lever, long double Coucher, long double Zenith) {
-    if (EstLeTriple(TripleJourPolaire, Lever, Coucher, Zenith)) return NatureDuJour::JourPolaire;
-    if (EstLeTriple(TripleNuitPolaire, Lever, Coucher, Zenith)) return NatureDuJour::NuitPolaire;
-    return NatureDuJour::Ordinaire;
-}
 
 long double AnneeFractionnaire(double DateJour) {
     // Serials beyond the calendar have no year and give NaN. The day is the

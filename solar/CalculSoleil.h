@@ -23,7 +23,15 @@ inline constexpr TriplePolaire TripleNuitPolaire{0.0L, 0.0L, 0.0L};
 
 // The kind of a day from the calculator's sunrise, sunset and noon: a polar
 // kind for its exact triple only, an ordinary day for any other values.
-NatureDuJour NatureDuJourDe(long double Lever, long double Coucher, long double Zenith);
+// Inline: the year's summary classifies each of its days.
+constexpr NatureDuJour NatureDuJourDe(long double Lever, long double Coucher, long double Zenith) {
+    const auto est = [&](const TriplePolaire& Triple) {
+        return Lever == Triple.Lever && Coucher == Triple.Coucher && Zenith == Triple.Zenith;
+    };
+    if (est(TripleJourPolaire)) return NatureDuJour::JourPolaire;
+    if (est(TripleNuitPolaire)) return NatureDuJour::NuitPolaire;
+    return NatureDuJour::Ordinaire;
+}
 
 // Fractional year γ in radians of a date serial: the days since the midnight
 // that starts 1 January of the serial's year, time of day included, less half
