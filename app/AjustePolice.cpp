@@ -54,9 +54,9 @@ std::vector<TexteEtPlace> TextesAPlacer(const ControlesAAdapter& Controles) {
     // The result fields' texts at their narrowest place: a time, and the
     // words of a polar day or night, the day length's in the widened field.
     const auto ajoute = [&](const std::string& Texte, int Largeur) {
-        const QString texte = QString::fromStdString(Texte);
-        const TexteEtPlace place{texte, LargeurTexteEdit(duree, Largeur), duree.height()};
-        if (texte.isEmpty()) return;
+        if (Texte.empty()) return;
+        const TexteEtPlace place{QString::fromStdString(Texte), LargeurTexteEdit(duree, Largeur),
+                                 duree.height()};
         for (const TexteEtPlace& deja : textes)
             if (deja.Texte == place.Texte && deja.Largeur == place.Largeur) return;
         textes.push_back(place);

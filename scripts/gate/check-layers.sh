@@ -68,19 +68,20 @@ done < <(scripts/gate/cpp-files.sh)
 
 # The pieces of app/ and who includes whom, as "user used" pairs; tsort
 # names the pieces of a loop.
-while IFS= read -r fichier; do
-  piece=$(basename "${fichier%.*}")
-  sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"app/\([A-Za-z0-9_]*\)\.h".*|\1|p' "$fichier" |
+inclusions_app() {
+  local fichier piece incluse
+  while IFS= read -r fichier; do
+    piece=$(basename "${fichier%.*}")
     while IFS= read -r incluse; do
       [[ "$incluse" == "$piece" ]] || echo "$piece $incluse"
-    done
-done < <(scripts/gate/cpp-files.sh | grep '^app/') >"${TMPDIR:-/tmp}/check-layers.$$"
-if ! boucle=$(tsort "${TMPDIR:-/tmp}/check-layers.$$" 2>&1 >/dev/null) || [[ -n "$boucle" ]]; then
+    done < <(sed -n 's|^[[:space:]]*#[[:space:]]*include[[:space:]]*"app/\([A-Za-z0-9_]*\)\.h".*|\1|p' "$fichier")
+  done < <(scripts/gate/cpp-files.sh | grep '^app/')
+}
+if ! boucle=$(tsort <(inclusions_app) 2>&1 >/dev/null) || [[ -n "$boucle" ]]; then
   echo "check-layers: the pieces of app/ include one another in a loop:" >&2
   grep -v 'input contains a loop' <<<"$boucle" | sed 's/^tsort: /  /' >&2
   echecs=$((echecs + 1))
 fi
-rm -f "${TMPDIR:-/tmp}/check-layers.$$"
 
 if ((echecs)); then
   echo "check-layers: $echecs include(s) break the layering" >&2
