@@ -112,16 +112,36 @@ ORCA
   }
   lignes() { wc -l <"$journal"; }
 
-  # Ready: Orca says it is on once its listeners are registered...
+  # dit_depuis LINE: what Orca said from line LINE of its log, for a failure.
+  dit_depuis() {
+    echo "orca-parole: what Orca said since it was on:" >&2
+    tail -n +"$1" "$journal" | grep -F 'SPEECH OUTPUT:' | sed 's/^.*SPEECH OUTPUT: /  /' | tail -n 20 >&2 || true
+  }
+  # Ready: Orca says it is on...
   attend_parole "Screen reader on" 60 || exit 1
-  # ...and it follows the focus into the window.
-  depuis=$(lignes)
-  xdotool search --sync --onlyvisible --name '^Solmarin$' windowfocus --sync
-  attend_parole "Solmarin" 30 || exit 1
+  # ...and it follows the focus into the window: what it says from the line
+  # where it said it was on counts. Orca 48 once said nothing of a first
+  # focus for 30 s (in the gate, on Debian 13; its log was not kept), so the
+  # focus is taken to the root window and given back every 5 s until it
+  # speaks, within 30 s: a window that has the focus does not take it again.
+  depuis=$(grep -n -F 'SPEECH OUTPUT:' "$journal" | grep -F -m1 'Screen reader on' | cut -d: -f1)
+  debut=$depuis
+  fenetre=$(xdotool search --sync --onlyvisible --name '^Solmarin$' | head -n1)
+  racine=$(xwininfo -root | sed -n 's/^.*Window id: \(0x[0-9a-f]*\).*$/\1/p')
+  for ((essai = 1; ; essai++)); do
+    xdotool windowfocus --sync "$fenetre"
+    attend_parole "Solmarin" 5 2>/dev/null && break
+    kill -0 "$orca_pid" 2>/dev/null || { echo "orca-parole: Orca ended:" >&2; cat "$TMPDIR/orca.out" >&2; exit 1; }
+    if ((essai == 6)); then
+      echo "orca-parole: Orca did not say \"Solmarin\" within 30 s of the window's focus" >&2
+      dit_depuis "$debut"
+      exit 1
+    fi
+    xdotool windowfocus --sync "$racine"
+  done
   attend_calme
   marques="$TMPDIR/marques"
   : >"$marques"
-  fenetre=$(xdotool search --onlyvisible --name '^Solmarin$' | head -n1)
   # etape TITLE [--attend TEXT] XDOTOOL-ARGS...: notes where the log stands,
   # acts, waits for Orca to say TEXT (at most 20 s: the verdict comes
   # later) and then until Orca has finished speaking.
@@ -242,7 +262,7 @@ if [[ "${1:-}" == --verifie ]]; then
   shift
 fi
 # Without its tools the step is skipped (exit status 77), in one line.
-for outil in orca speech-dispatcher Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
+for outil in orca speech-dispatcher Xvfb xdotool xwininfo dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
   command -v "$outil" >/dev/null || { echo "orca-parole: skipped: $outil is missing (scripts/dev/deps.sh check)"; exit 77; }
 done
 PROGRAMME_SUR_DEMANDE=1 exec scripts/system/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session "$verifie"
