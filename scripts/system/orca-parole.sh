@@ -17,8 +17,8 @@
 # way of calculating and picking a day (a burst of ten chart keys and a drag
 # spoken once each), the slider's value with its half ("45.5") at each step
 # and focus, and the chart's description. ORCA_LOG=FILE keeps Orca's whole
-# debug log in FILE. Without Orca, Speech Dispatcher, Xvfb, xdotool or the
-# accessibility bus, the step is skipped (exit status 77).
+# debug log in FILE. Without Orca, Speech Dispatcher, Xvfb, xdotool, xwininfo
+# or the accessibility bus, the step is skipped (exit status 77).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
