@@ -17,8 +17,8 @@
 # way of calculating and picking a day (a burst of ten chart keys and a drag
 # spoken once each), the slider's value with its half ("45.5") at each step
 # and focus, and the chart's description. ORCA_LOG=FILE keeps Orca's whole
-# debug log in FILE. Without Orca, Speech Dispatcher, Xvfb, xdotool, xwininfo
-# or the accessibility bus, the step is skipped (exit status 77).
+# debug log in FILE. Without Orca, Speech Dispatcher, Xvfb, xdotool or the
+# accessibility bus, the step is skipped (exit status 77).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -84,6 +84,10 @@ ORCA
   }
   trap arrete_orca EXIT
 
+  # orca_tourne: Orca still runs; if not, says so with what it printed.
+  orca_tourne() {
+    kill -0 "$orca_pid" 2>/dev/null || { echo "orca-parole: Orca ended:" >&2; cat "$TMPDIR/orca.out" >&2; return 1; }
+  }
   # attend_parole TEXT SECONDS: waits until Orca has said TEXT since line
   # $depuis of its log.
   depuis=0
@@ -94,7 +98,7 @@ ORCA
         echo "orca-parole: Orca did not say \"$1\" within $2 s" >&2
         return 1
       fi
-      kill -0 "$orca_pid" 2>/dev/null || { echo "orca-parole: Orca ended:" >&2; cat "$TMPDIR/orca.out" >&2; return 1; }
+      orca_tourne || return 1
       sleep 0.1
     done
   }
@@ -125,16 +129,15 @@ ORCA
   # focus is taken to the root window and given back every 5 s until it
   # speaks, within 30 s: a window that has the focus does not take it again.
   depuis=$(grep -n -F 'SPEECH OUTPUT:' "$journal" | grep -F -m1 'Screen reader on' | cut -d: -f1)
-  debut=$depuis
   fenetre=$(xdotool search --sync --onlyvisible --name '^Solmarin$' | head -n1)
-  racine=$(xwininfo -root | sed -n 's/^.*Window id: \(0x[0-9a-f]*\).*$/\1/p')
+  racine=$(xdotool search --maxdepth 0 --name '')
   for ((essai = 1; ; essai++)); do
     xdotool windowfocus --sync "$fenetre"
     attend_parole "Solmarin" 5 2>/dev/null && break
-    kill -0 "$orca_pid" 2>/dev/null || { echo "orca-parole: Orca ended:" >&2; cat "$TMPDIR/orca.out" >&2; exit 1; }
+    orca_tourne || exit 1
     if ((essai == 6)); then
       echo "orca-parole: Orca did not say \"Solmarin\" within 30 s of the window's focus" >&2
-      dit_depuis "$debut"
+      dit_depuis "$depuis"
       exit 1
     fi
     xdotool windowfocus --sync "$racine"
@@ -262,7 +265,7 @@ if [[ "${1:-}" == --verifie ]]; then
   shift
 fi
 # Without its tools the step is skipped (exit status 77), in one line.
-for outil in orca speech-dispatcher Xvfb xdotool xwininfo dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
+for outil in orca speech-dispatcher Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
   command -v "$outil" >/dev/null || { echo "orca-parole: skipped: $outil is missing (scripts/dev/deps.sh check)"; exit 77; }
 done
 PROGRAMME_SUR_DEMANDE=1 exec scripts/system/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session "$verifie"
