@@ -4,9 +4,11 @@
 BUILD      ?= build
 BUILD_TYPE ?= RelWithDebInfo
 CMAKE_ARGS ?=
-# Whether the configured build holds the test suite; `make run` leaves it out,
-# as it needs GoogleTest.
+# Whether the configured build holds the test suite. `make run` and `make
+# package` need no GoogleTest: they leave the tests out of a new build folder
+# and keep them in one that `make test` configured with them.
 TESTS      ?= ON
+TESTS_GARDES = $(if $(filter ON,$(shell sed -n 's/^SOLMARIN_TESTS:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)),ON,OFF)
 
 .PHONY: all deps deps-run deps-test deps-package deps-systeme deps-check configure build run test bench clean
 
@@ -25,7 +27,7 @@ build: configure
 	cmake --build $(BUILD)
 
 run: deps-run
-	$(MAKE) --no-print-directory build TESTS=OFF
+	$(MAKE) --no-print-directory build TESTS=$(TESTS_GARDES)
 	./$(BUILD)/solmarin
 
 test: deps-test
@@ -45,7 +47,7 @@ check: deps-check
 # computed from the program by dpkg-shlibdeps.
 .PHONY: package
 package: deps-package
-	$(MAKE) --no-print-directory build
+	$(MAKE) --no-print-directory build TESTS=$(TESTS_GARDES)
 	cmake --build $(BUILD) --target package
 
 bench:

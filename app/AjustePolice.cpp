@@ -123,4 +123,10 @@ void AjustePolice(const ControlesAAdapter& Controles, const QFont& Voulue) {
     RapporteAjustement(Controles, police);
 }
 
+void PrendPoliceDuParent(QWidget& Fenetre) {
+    Fenetre.setAttribute(Qt::WA_WindowPropagation);
+    // Resolved again, now from the parent.
+    Fenetre.setFont(QFont());
+}
+
 }  // namespace solmarin

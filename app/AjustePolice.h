@@ -50,4 +50,10 @@ std::vector<TexteEtPlace> TextesTropLarges(const ControlesAAdapter& Controles, c
 // which they all fit. Starting from Voulue each time, it never shrinks twice.
 void AjustePolice(const ControlesAAdapter& Controles, const QFont& Voulue);
 
+// A window opened over one of the program's (its message box, a menu) takes
+// the font of the widget it belongs to, and follows it when it changes. Qt
+// gives a window the application's font otherwise, whose face fontconfig may
+// find anywhere (a monospaced one where only the Liberation fonts are there).
+void PrendPoliceDuParent(QWidget& Fenetre);
+
 }  // namespace solmarin

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "app/Accessibilite.h"
+#include "app/AjustePolice.h"
 #include "app/Annonceur.h"
 #include "app/Clavier.h"
 #include "app/ImageGraph.h"
@@ -377,6 +378,7 @@ void TForm1::AfficheMessage(const QString& Texte) {
         return;
     }
     QMessageBox boite(QMessageBox::NoIcon, windowTitle(), Texte, QMessageBox::Ok, this);
+    PrendPoliceDuParent(boite);
     boite.exec();
 }
 

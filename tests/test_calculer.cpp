@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QTimer>
 #include <clocale>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -374,6 +377,22 @@ TEST(CalculLocale, SameResultsUnderAFrenchLocale) {
               (std::vector<QString>{"04:12:50", "12:01:26", "19:50:01", "15:37:10"}));
 }
 
+// Clicks Calculer on F, whose real message box runs its own loop: Lit is
+// called with the box once it is open, and the box is then dismissed.
+void CalculeAvecBoite(TForm1& F, const std::function<void(QMessageBox&)>& Lit) {
+    QTimer attente;
+    attente.setInterval(10);
+    QObject::connect(&attente, &QTimer::timeout, &attente, [&] {
+        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!boite) return;
+        attente.stop();
+        Lit(*boite);
+        boite->button(QMessageBox::Ok)->click();
+    });
+    attente.start();
+    QTest::mouseClick(F.Calculer, Qt::LeftButton);
+}
+
 // The real modal box: it shows the message under the window's caption with
 // one OK button, before the field is emptied, and the handler goes on once
 // it is dismissed.
@@ -386,21 +405,13 @@ TEST(CalculBoite, RealMessageBoxIsModalAndReturns) {
     QString titre, texte, champPendant;
     int boutons = -1;
     bool modale = false;
-    QTimer attente;
-    attente.setInterval(10);
-    QObject::connect(&attente, &QTimer::timeout, &attente, [&] {
-        auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!boite) return;
-        attente.stop();
-        titre = boite->windowTitle();
-        texte = boite->text();
-        boutons = static_cast<int>(boite->buttons().size());
-        modale = boite->isModal();
+    CalculeAvecBoite(f, [&](QMessageBox& Boite) {
+        titre = Boite.windowTitle();
+        texte = Boite.text();
+        boutons = static_cast<int>(Boite.buttons().size());
+        modale = Boite.isModal();
         champPendant = f.edLat->text();
-        boite->button(QMessageBox::Ok)->click();
     });
-    attente.start();
-    QTest::mouseClick(f.Calculer, Qt::LeftButton);
 
     EXPECT_EQ(titre, "Solmarin");
     EXPECT_EQ(texte, kHorsLimites);
@@ -409,6 +420,42 @@ TEST(CalculBoite, RealMessageBoxIsModalAndReturns) {
     EXPECT_EQ(champPendant, "90.0001");
     EXPECT_EQ(f.edLat->text(), "");
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+// The message box and the chart's menu are windows of their own, which Qt
+// gives the application's font: they must be drawn in the window's face and
+// size instead, also after the window's font changes. The application's font
+// is set to another face here, as a desktop whose default face is not the
+// window's.
+TEST(CalculBoite, MessageBoxAndMenuTakeTheWindowsFont) {
+    const QFont depart = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 15));
+    TForm1 f;
+    ASSERT_TRUE(Montre(f));
+    const auto memeFace = [&f](const QWidget* Element) {
+        if (Element == nullptr) return QStringLiteral("absent");
+        const QFont voulue = f.font();
+        const QFont police = Element->font();
+        return police.families() == voulue.families() && police.pixelSize() == voulue.pixelSize() &&
+                       QFontInfo(police).family() == QFontInfo(voulue).family()
+                   ? QStringLiteral("ok")
+                   : police.toString();
+    };
+    QString texte, bouton;
+    f.edLat->setText("90.0001");
+    CalculeAvecBoite(f, [&](QMessageBox& Boite) {
+        texte = memeFace(Boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
+        bouton = memeFace(Boite.button(QMessageBox::Ok));
+    });
+    EXPECT_EQ(texte, "ok");
+    EXPECT_EQ(bouton, "ok");
+    EXPECT_EQ(memeFace(f.Graph->Menu()), "ok");
+
+    QFont plusPetite = f.font();
+    plusPetite.setPixelSize(f.font().pixelSize() - 2);
+    f.setFont(plusPetite);
+    EXPECT_EQ(memeFace(f.Graph->Menu()), "ok");
+    QApplication::setFont(depart);
 }
 
 }  // namespace

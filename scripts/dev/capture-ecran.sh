@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
 # Retakes the README's screenshot (docs/solmarin.png): the window on a private
 # Xvfb display after a calculation at 48.85° N on 21 June, the day marker
-# dragged to 1 August. Maintainer tool: installs xdotool, xwd and ImageMagick
-# when missing; the build itself never needs them.
+# dragged to 1 August. Maintainer tool: installs Xvfb, xdotool, xwininfo, xwd
+# and ImageMagick when missing; the build itself never needs them.
+#
+#   scripts/dev/capture-ecran.sh [PROGRAM [OUT]]   (build/solmarin, docs/solmarin.png)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 PROGRAM=${1:-build/solmarin}
 OUT=${2:-docs/solmarin.png}
+[[ -x "$PROGRAM" ]] || {
+  echo "capture-ecran: $PROGRAM is missing: run make run or make package first" >&2
+  exit 2
+}
 
 SUDO=()
 [[ $(id -u) -eq 0 ]] || SUDO=(sudo)
 manque=()
-for p in xdotool:xdotool xwd:x11-apps convert-im6.q16:imagemagick Xvfb:xvfb; do
+for p in xdotool:xdotool xwd:x11-apps xwininfo:x11-utils import:imagemagick Xvfb:xvfb; do
   command -v "${p%%:*}" >/dev/null || manque+=("${p#*:}")
 done
 if ((${#manque[@]})); then
+  # A fresh system's apt knows no package until it is updated.
+  compgen -G '/var/lib/apt/lists/*_Packages*' >/dev/null || "${SUDO[@]}" apt-get update -qq
   "${SUDO[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${manque[@]}"
 fi
+# ImageMagick 6 (Debian 12 and 13) or 7 (later).
+convertit=(magick)
+command -v magick >/dev/null || convertit=(convert-im6.q16)
 
 tmp=$(mktemp -d)
 TITRE=Solmarin
@@ -47,5 +58,5 @@ attend_ecran
 xdotool mousemove --window "$w" $((41 + 192)) 300 mousedown 1 \
   mousemove --window "$w" $((41 + 220)) 300 mousemove --window "$w" $((41 + 232)) 300 mouseup 1
 attend_ecran
-convert-im6.q16 "$tmp/ecran.xwd" -crop "441x419+$wx+$wy" +repage "$OUT"
+"${convertit[@]}" "$tmp/ecran.xwd" -crop "441x419+$wx+$wy" +repage "$OUT"
 echo "wrote $OUT"

@@ -22,11 +22,12 @@
 #   10. the include rules between solar/, chart/ and app/;
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
 #   12. the README's commands on fresh roots of Debian 13 and of Debian testing,
-#       made with debootstrap, the system tests labelled racine there, and the
-#       package installed on other fresh roots and started on X
-#       (scripts/gate/test-racine.sh SUITE). The roots' downloads and
-#       installs start in the background at the beginning and are joined
-#       before these stages.
+#       made with debootstrap, in a newcomer's order (make package first), the
+#       system tests labelled racine there, and the package installed on other
+#       fresh roots and started on X (scripts/gate/test-racine.sh SUITE); with
+#       RACINES_COMPLET=1, make bench and the screenshot tool there too. The
+#       roots' downloads and installs start in the background at the
+#       beginning and are joined before these stages.
 # Format and static analysis are pinned to one clang (scripts/dev/deps.sh
 # --analyse: 14), so two clang-format versions never disagree; where apt does
 # not offer it, those steps are reported as skipped. The fuzzers use the
@@ -35,6 +36,7 @@
 # Every step runs even when an earlier one failed; the summary lists each.
 #
 #   FUZZ_SECONDS=10 scripts/gate/check.sh     shorter fuzzing for a local run
+#   RACINES_COMPLET=1 scripts/gate/check.sh   the longer run: every README command in the roots
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 2
 
@@ -79,6 +81,12 @@ etape() {
 # of the pointer when the window's corner falls on an odd device pixel.
 RACINES_SUITES=(trixie testing)
 declare -A RACINES_OPTIONS=([trixie]=--racine [testing]="")
+# make bench and scripts/dev/capture-ecran.sh in the roots cost about
+# MESURE minutes a suite: only in the longer run.
+RACINES_COMPLET=${RACINES_COMPLET:-0}
+if [[ "$RACINES_COMPLET" == 1 ]]; then
+  for s in "${RACINES_SUITES[@]}"; do RACINES_OPTIONS[$s]+=" --complet"; done
+fi
 racines_journaux=$(mktemp -d)
 declare -A racines_pids=()
 
@@ -241,9 +249,9 @@ etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app
   scripts/gate/check-layers.sh
 analyse "clang-tidy $ANALYSE_LLVM: no finding (build-analyse)" "clang-tidy-$ANALYSE_LLVM" scripts/gate/analyse.sh tidy
 analyse "clazy level 0 and 1: no finding (build-analyse)" clazy-standalone scripts/gate/analyse.sh clazy
-etape "Debian 13: make run, make test and make package in a fresh root, its racine system tests, the .deb installed and started on X" \
+etape "Debian 13: the README's commands in a fresh root, make package first, its racine system tests, the .deb installed and started on X" \
   racine trixie
-etape "Debian testing: make run, make test and make package in a fresh root (its racine system tests left out, see README), the .deb installed and started on X" \
+etape "Debian testing: the README's commands in a fresh root, make package first (its racine system tests left out, see README), the .deb installed and started on X" \
   racine testing
 wait
 rm -rf "$racines_journaux"

@@ -3,11 +3,14 @@
 # bookworm...), and its package as a user installs it:
 #   1. a minbase root made with debootstrap from deb.debian.org, with git and
 #      make only (made once, then reused: RACINES/SUITE-minbase);
-#   2. in a copy of it (RACINES/SUITE-build, kept, so later runs install
-#      nothing new), the checkout at HEAD (git archive) runs `make run`, which
-#      must end with the program's one line for a machine without display,
-#      then `make test`, with warnings as errors as in the rest of the gate,
-#      and `make package`; what each installed is counted against the minbase;
+#   2. in a fresh copy of it (RACINES/SUITE-build, made again each run), the
+#      checkout at HEAD (git archive) runs the README's commands in a
+#      newcomer's order: `make package` first, before anything has installed
+#      the test tools, then `cmake --install build --prefix ~/.local`, `make
+#      run`, which must end with the program's one line for a machine without
+#      display, and `make test`, all with warnings as errors as in the rest of
+#      the gate; what each installed is counted against the minbase; with
+#      --complet, `make bench` and `scripts/dev/capture-ecran.sh` too;
 #   3. with --racine, there too: `scripts/dev/deps.sh systeme`, the build
 #      again (the system tests' helpers need Xlib), and `ctest -L racine`, the
 #      system tests that must also pass on this release;
@@ -22,15 +25,16 @@
 #      Adwaita and Adwaita-dark over XSETTINGS while the program runs, each
 #      way: the hints and the arrow must stay readable on the new face.
 # With --prepare, only what waits on the network and the disk: the minbase
-# root, the build root with what `make test` and `make package` install, the
-# system tests' packages downloaded (with --racine), and the installation
-# root copied, its package lists read and its theme packages downloaded.
+# root, the build root with what `make package` installs and what `make test`
+# (and, with --racine, the system tests; with --complet, `make bench` and the
+# screenshot tool) would install downloaded, and the installation root copied,
+# its package lists read and its theme packages downloaded.
 # check.sh runs it in the background while its own builds use the processors;
 # the stage itself then finds all of it done.
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount); run
 # by anyone else, it says so and exits 77, which check.sh reports as skipped.
 #
-#   scripts/gate/test-racine.sh [--prepare] [--racine] SUITE
+#   scripts/gate/test-racine.sh [--prepare] [--racine] [--complet] SUITE
 #       RACINES defaults to /var/tmp/solmarin-racines; CACHE_APT (the shared
 #       download cache) to RACINES/apt-archives, one folder a suite in it.
 set -euo pipefail
@@ -38,18 +42,20 @@ cd "$(dirname "$0")/../.."
 
 preparer=non
 racine=non
+complet=non
 while [[ "${1:-}" == --* ]]; do
   case $1 in
     --prepare) preparer=oui ;;
     --racine) racine=oui ;;
+    --complet) complet=oui ;;
     *)
-      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine] SUITE" >&2
+      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine] [--complet] SUITE" >&2
       exit 2
       ;;
   esac
   shift
 done
-SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine] SUITE}
+SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine] [--complet] SUITE}
 nom=racine-$SUITE
 
 [[ $(id -u) -eq 0 ]] || { echo "$nom: skipped, needs root (debootstrap, chroot, mount)" >&2; exit 77; }
@@ -64,8 +70,9 @@ base="$RACINES/$SUITE-minbase"
 construction="$RACINES/$SUITE-build"
 installation="$RACINES/$SUITE-installation"
 # Written once the installation root is ready, so that the stage after a
-# --prepare does not make it again.
+# --prepare does not make it again; the same for the build root.
 pret="$RACINES/$SUITE-installation.prete"
+construction_prete="$RACINES/$SUITE-build.prete"
 
 tmp=$(mktemp -d)
 export TITRE=Solmarin
@@ -88,27 +95,31 @@ dans() {
 t0=$SECONDS
 echo "$nom: minbase root $base"
 racine_minimale "$SUITE" "$base"
-nouvelle=non
-if [[ ! -d "$construction" ]]; then
+# A fresh build root each run, so that nothing a previous run installed (the
+# test tools) helps the README's first command; one made by --prepare serves
+# the stage after it.
+if [[ "$preparer" == oui || ! -f "$construction_prete" ]]; then
   copie_racine "$SUITE" "$base" "$construction"
-  nouvelle=oui
 fi
+rm -f "$construction_prete"
 monte_racine "$construction"
 rm -rf "$construction/root/solmarin"
 mkdir -p "$construction/root/solmarin"
 git archive HEAD | tar -x -C "$construction/root/solmarin"
-echo "$nom: build root ready in $((SECONDS - t0)) s (a fresh one: $nouvelle)"
+echo "$nom: build root ready in $((SECONDS - t0)) s"
 
 if [[ "$preparer" == oui ]]; then
   t0=$SECONDS
-  dans 'cd /root/solmarin && bash scripts/dev/deps.sh test && bash scripts/dev/deps.sh package' \
-    "$tmp/paquets.log" "the packages of make test and make package in $construction"
-  if [[ "$racine" == oui ]]; then
-    # shellcheck disable=SC2016 # expanded in the root
-    dans 'cd /root/solmarin && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -d \
-      --no-install-recommends $(bash scripts/dev/deps.sh --list systeme)' \
-      "$tmp/systeme.log" "the system tests' packages downloaded in $construction"
-  fi
+  # What make package installs itself, then only downloaded: what the later
+  # commands install.
+  apres=(test)
+  [[ "$racine" == oui ]] && apres+=(systeme)
+  [[ "$complet" == oui ]] && apres+=(bench)
+  dans "cd /root/solmarin && bash scripts/dev/deps.sh package && for but in ${apres[*]}; do
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -d --no-install-recommends \
+        \$(bash scripts/dev/deps.sh --list \$but) || exit 1; done" \
+    "$tmp/paquets.log" "the packages of make package, and the later ones' downloaded, in $construction"
+  touch "$construction_prete"
   echo "$nom: build root: $(installe_depuis "$base" "$construction") installed, in $((SECONDS - t0)) s"
   t0=$SECONDS
   rm -f "$pret"
@@ -125,9 +136,33 @@ if [[ "$preparer" == oui ]]; then
   exit 0
 fi
 
-# make run first, as a new user does: it builds without the tests and, with no
-# display here, ends with the program's one line and status 1. With the same
-# flags as make test, so that make test builds only what it adds.
+# make package first, as a newcomer who wants the package does: it must need
+# nothing that only the tests need. The proof holds only while GoogleTest is
+# not in the root yet.
+t0=$SECONDS
+if dans_racine "$construction" 'dpkg-query -W -f="\${Status}" libgtest-dev 2>/dev/null' | grep -q 'ok installed'; then
+  echo "FAIL $nom: GoogleTest is in the build root before make package" >&2
+  exit 1
+fi
+dans 'cd /root/solmarin && make package CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/package.log" \
+  "make package, the first command, in $construction"
+debs=("$construction"/root/solmarin/build/solmarin_*.deb)
+[[ -f "${debs[0]}" ]] || { echo "FAIL $nom: no .deb made" >&2; exit 1; }
+# shellcheck disable=SC2016 # expanded in the root
+versions=$(dans_racine "$construction" 'dpkg-query -W -f="Qt \${Version}" qt6-base-dev; g++ -dumpfullversion | sed "s/^/, GCC /"' |
+  tr -d '\n')
+echo "ok   $nom: make package first, without the test tools, in $((SECONDS - t0)) s: ${debs[0]##*/} ($versions;" \
+  "$(installe_depuis "$base" "$construction") installed since the minbase)"
+
+# The README's other way to install it, into the user's own folders.
+dans 'cd /root/solmarin && cmake --install build --prefix ~/.local &&
+  test -x ~/.local/bin/solmarin &&
+  test -f ~/.local/share/applications/io.github.solmarin.solmarin.desktop' "$tmp/install.log" \
+  "cmake --install build --prefix ~/.local"
+echo "ok   $nom: cmake --install build --prefix ~/.local: $(grep -c '^-- Installing' "$tmp/install.log") files"
+
+# make run, which finds the program built: with no display here, it ends with
+# the program's one line and status 1.
 t0=$SECONDS
 dans_racine "$construction" 'cd /root/solmarin && make run CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
   >"$tmp/run.log" 2>&1 || true
@@ -143,16 +178,17 @@ t0=$SECONDS
 dans 'cd /root/solmarin && make test CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/test.log" "make test in $construction"
 grep -E '^[0-9]+% tests passed' "$tmp/test.log" || true
 echo "ok   $nom: make test in $((SECONDS - t0)) s ($(installe_depuis "$base" "$construction") installed since the minbase)"
-t0=$SECONDS
-dans 'cd /root/solmarin && make package CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/package.log" \
-  "make package in $construction"
-debs=("$construction"/root/solmarin/build/solmarin_*.deb)
-[[ -f "${debs[0]}" ]] || { echo "FAIL $nom: no .deb made" >&2; exit 1; }
-# shellcheck disable=SC2016 # expanded in the root
-versions=$(dans_racine "$construction" 'dpkg-query -W -f="Qt \${Version}" qt6-base-dev; g++ -dumpfullversion | sed "s/^/, GCC /"' |
-  tr -d '\n')
-echo "ok   $nom: make package in $((SECONDS - t0)) s: ${debs[0]##*/} ($versions;" \
-  "$(installe_depuis "$base" "$construction") installed since the minbase)"
+
+if [[ "$complet" == oui ]]; then
+  t0=$SECONDS
+  dans 'cd /root/solmarin && make bench' "$tmp/bench.log" "make bench in $construction"
+  echo "ok   $nom: make bench in $((SECONDS - t0)) s ($(grep -c '_mean ' "$tmp/bench.log") benchmarks)"
+  t0=$SECONDS
+  dans 'cd /root/solmarin && scripts/dev/capture-ecran.sh build/solmarin /tmp/capture.png' "$tmp/capture.log" \
+    "scripts/dev/capture-ecran.sh in $construction"
+  cp "$construction/tmp/capture.png" "$RACINES/$SUITE-capture.png"
+  echo "ok   $nom: scripts/dev/capture-ecran.sh in $((SECONDS - t0)) s ($RACINES/$SUITE-capture.png)"
+fi
 
 if [[ "$racine" == oui ]]; then
   t0=$SECONDS

@@ -38,27 +38,32 @@ echec() {
   exit 1
 }
 
-# The client's protocol log tells what it asked for and what it got.
+# The client's protocol log tells what it asked for and what it got. Its lines
+# read "[time] xdg_surface@12.configure(...)" up to libwayland 1.22, and from
+# 1.23 on "[time] {queue} xdg_surface#12.configure(...)": OBJET matches an
+# object either way, DEBUT a line's start up to the message.
+OBJET='[@#][0-9]+'
+DEBUT='^\[ *[0-9.]+\] +(\{[^}]*\} +)?'
 env --default-signal=TERM -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
   "$PROGRAMME" >"$tmp/client.log" 2>&1 &
 prog_pid=$!
 debut=$SECONDS
 until grep -q 'set_title("Solmarin")' "$tmp/client.log" &&
-  grep -Eq '^\[ *[0-9.]+\] xdg_surface@[0-9]+\.configure' "$tmp/client.log"; do
+  grep -Eq "${DEBUT}xdg_surface$OBJET\\.configure" "$tmp/client.log"; do
   kill -0 "$prog_pid" 2>/dev/null || echec "the program ended before its window was configured"
   ((SECONDS - debut <= ATTENTE)) || echec "no window configured within ${ATTENTE} s"
   sleep 0.1
 done
-taille_min=$(grep -o 'xdg_toplevel@[0-9]*\.set_min_size([0-9]*, [0-9]*)' "$tmp/client.log" | tail -n1)
-taille_max=$(grep -o 'xdg_toplevel@[0-9]*\.set_max_size([0-9]*, [0-9]*)' "$tmp/client.log" | tail -n1)
+taille_min=$(grep -Eo "xdg_toplevel$OBJET\\.set_min_size\\([0-9]+, [0-9]+\\)" "$tmp/client.log" | tail -n1)
+taille_max=$(grep -Eo "xdg_toplevel$OBJET\\.set_max_size\\([0-9]+, [0-9]+\\)" "$tmp/client.log" | tail -n1)
 [[ "${taille_min#*.}" == "set_min_size(441, 419)" && "${taille_max#*.}" == "set_max_size(441, 419)" ]] ||
   echec "not a fixed 441 x 419 window: ${taille_min:-no minimum}, ${taille_max:-no maximum}"
 echo "ok   wayland: window \"Solmarin\" configured by weston, ${taille_min#*.}, ${taille_max#*.}"
 
 # The window's first picture: a buffer attached to a surface, then committed.
 premiere_image() {
-  grep -Eq '^\[ *[0-9.]+\] +-> wl_surface@[0-9]+\.attach\(wl_buffer' "$tmp/client.log" &&
-    grep -Eq '^\[ *[0-9.]+\] +-> wl_surface@[0-9]+\.commit\(\)' "$tmp/client.log"
+  grep -Eq "${DEBUT}-> wl_surface$OBJET\\.attach\\(wl_buffer" "$tmp/client.log" &&
+    grep -Eq "${DEBUT}-> wl_surface$OBJET\\.commit\\(\\)" "$tmp/client.log"
 }
 attend_que "$ATTENTE" pret_ou_fini "$prog_pid" premiere_image || echec "no picture within ${ATTENTE} s"
 kill -0 "$prog_pid" 2>/dev/null || echec "the program did not stay up"
