@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ImageGraph.h"
@@ -433,16 +434,17 @@ TEST(CalculBoite, MessageBoxAndMenuTakeTheWindowsFont) {
     QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 15));
     TForm1 f;
     ASSERT_TRUE(Montre(f));
-    const auto memeFace = [&f](const QWidget* Element) {
-        if (Element == nullptr) return QStringLiteral("absent");
+    // "ok", or the font the element asks for instead of the window's.
+    const auto memeFace = [&f](const QWidget* Element) -> std::string {
+        if (Element == nullptr) return "absent";
         const QFont voulue = f.font();
         const QFont police = Element->font();
-        return police.families() == voulue.families() && police.pixelSize() == voulue.pixelSize() &&
-                       QFontInfo(police).family() == QFontInfo(voulue).family()
-                   ? QStringLiteral("ok")
-                   : police.toString();
+        if (police.families() == voulue.families() && police.pixelSize() == voulue.pixelSize() &&
+            QFontInfo(police).family() == QFontInfo(voulue).family())
+            return "ok";
+        return police.toString().toStdString();
     };
-    QString texte, bouton;
+    std::string texte, bouton;
     f.edLat->setText("90.0001");
     CalculeAvecBoite(f, [&](QMessageBox& Boite) {
         texte = memeFace(Boite.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")));
