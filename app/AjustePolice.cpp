@@ -1,5 +1,7 @@
 #include "app/AjustePolice.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -123,10 +125,31 @@ void AjustePolice(const ControlesAAdapter& Controles, const QFont& Voulue) {
     RapporteAjustement(Controles, police);
 }
 
-void PrendPoliceDuParent(QWidget& Fenetre) {
-    Fenetre.setAttribute(Qt::WA_WindowPropagation);
-    // Resolved again, now from the parent.
-    Fenetre.setFont(QFont());
+namespace {
+
+// Sees each widget polished, before it is first shown.
+class PoliceDuParent : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Evenement->type() != QEvent::Polish || !Objet->isWidgetType()) return false;
+        auto& fenetre = static_cast<QWidget&>(*Objet);
+        if (fenetre.isWindow() && fenetre.parentWidget() != nullptr &&
+            !fenetre.testAttribute(Qt::WA_WindowPropagation)) {
+            fenetre.setAttribute(Qt::WA_WindowPropagation);
+            // Resolved again, now from the parent.
+            fenetre.setFont(QFont());
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void FenetresAPoliceDuParent(QObject& Proprietaire) {
+    QCoreApplication::instance()->installEventFilter(new PoliceDuParent(&Proprietaire));
 }
 
 }  // namespace solmarin

@@ -9,6 +9,7 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QObject;
 class QWidget;
 
 namespace solmarin {
@@ -50,10 +51,12 @@ std::vector<TexteEtPlace> TextesTropLarges(const ControlesAAdapter& Controles, c
 // which they all fit. Starting from Voulue each time, it never shrinks twice.
 void AjustePolice(const ControlesAAdapter& Controles, const QFont& Voulue);
 
-// A window opened over one of the program's (its message box, a menu) takes
-// the font of the widget it belongs to, and follows it when it changes. Qt
-// gives a window the application's font otherwise, whose face fontconfig may
-// find anywhere (a monospaced one where only the Liberation fonts are there).
-void PrendPoliceDuParent(QWidget& Fenetre);
+// From now on, as long as Proprietaire lives, every window opened over a
+// widget (the message box, the chart's menu, a field's own context menu)
+// takes that widget's font when it is first shown, and follows it. Qt gives
+// a window the application's font otherwise, the desktop's, whose face
+// fontconfig may find anywhere: a monospaced one where the Liberation fonts
+// are the only ones installed.
+void FenetresAPoliceDuParent(QObject& Proprietaire);
 
 }  // namespace solmarin

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <vector>
 
-#include "app/AjustePolice.h"
 #include "app/Clavier.h"
 #include "app/PixelsEcran.h"
 #include "solar/Calendrier.h"
@@ -39,7 +38,6 @@ ImageGraph::ImageGraph(QWidget* Parent) : QWidget(Parent) {
     copieResultats_->setEnabled(false);
     connect(copieResultats_, &QAction::triggered, this, &ImageGraph::CopieResultats);
     menu_ = new QMenu(this);
-    PrendPoliceDuParent(*menu_);
     menu_->addAction(copieGraphique_);
     menu_->addAction(copieResultats_);
 }

@@ -82,6 +82,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     police.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
     police.setPixelSize(12);
     setFont(police);
+    FenetresAPoliceDuParent(*this);
     CreeControles();
     bureau_ = new SuiviBureau(
         ControlesAAdapter{this,
@@ -378,7 +379,6 @@ void TForm1::AfficheMessage(const QString& Texte) {
         return;
     }
     QMessageBox boite(QMessageBox::NoIcon, windowTitle(), Texte, QMessageBox::Ok, this);
-    PrendPoliceDuParent(boite);
     boite.exec();
 }
 

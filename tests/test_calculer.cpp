@@ -424,12 +424,12 @@ TEST(CalculBoite, RealMessageBoxIsModalAndReturns) {
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
-// The message box and the chart's menu are windows of their own, which Qt
-// gives the application's font: they must be drawn in the window's face and
-// size instead, also after the window's font changes. The application's font
+// The message box and the menus (the chart's, a field's) are windows of
+// their own, which Qt gives the application's font: they must be drawn in
+// the window's face and size instead, also after the window's font changes. The application's font
 // is set to another face here, as a desktop whose default face is not the
 // window's.
-TEST(CalculBoite, MessageBoxAndMenuTakeTheWindowsFont) {
+TEST(CalculBoite, MessageBoxAndMenusTakeTheWindowsFont) {
     const QFont depart = QApplication::font();
     QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 15));
     TForm1 f;
@@ -452,7 +452,12 @@ TEST(CalculBoite, MessageBoxAndMenuTakeTheWindowsFont) {
     });
     EXPECT_EQ(texte, "ok");
     EXPECT_EQ(bouton, "ok");
+    // Each menu as Qt prepares it before it first shows.
+    f.Graph->Menu()->ensurePolished();
     EXPECT_EQ(memeFace(f.Graph->Menu()), "ok");
+    const std::unique_ptr<QMenu> menuChamp(f.edLat->createStandardContextMenu());
+    menuChamp->ensurePolished();
+    EXPECT_EQ(memeFace(menuChamp.get()), "ok");
 
     QFont plusPetite = f.font();
     plusPetite.setPixelSize(f.font().pixelSize() - 2);
