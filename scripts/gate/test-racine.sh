@@ -25,10 +25,10 @@
 #      Adwaita and Adwaita-dark over XSETTINGS while the program runs, each
 #      way: the hints and the arrow must stay readable on the new face.
 # With --prepare, only what waits on the network and the disk: the minbase
-# root, the build root with what `make package` installs and what `make test`
-# (and, with --racine, the system tests; with --complet, `make bench` and the
-# screenshot tool) would install downloaded, and the installation root copied,
-# its package lists read and its theme packages downloaded.
+# root, the build root with what `make package` installs (and, with --racine,
+# the system tests' tools) and what `make test` (with --complet, `make bench`)
+# would install downloaded, and the installation root copied, its package
+# lists read and its theme packages downloaded.
 # check.sh runs it in the background while its own builds use the processors;
 # the stage itself then finds all of it done.
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount); run
@@ -110,12 +110,16 @@ echo "$nom: build root ready in $((SECONDS - t0)) s"
 
 if [[ "$preparer" == oui ]]; then
   t0=$SECONDS
-  # What make package installs itself, then only downloaded: what the later
+  # What make package installs itself and, with --racine, the system tests'
+  # tools (none of them is a test tool of make test's, and installing them in
+  # the stage would take minutes); then only downloaded: what the later
   # commands install.
+  avant=(package)
+  [[ "$racine" == oui ]] && avant+=(systeme)
   apres=(test)
-  [[ "$racine" == oui ]] && apres+=(systeme)
   [[ "$complet" == oui ]] && apres+=(bench)
-  dans "cd /root/solmarin && bash scripts/dev/deps.sh package && for but in ${apres[*]}; do
+  dans "cd /root/solmarin && for but in ${avant[*]}; do bash scripts/dev/deps.sh \$but || exit 1; done &&
+    for but in ${apres[*]}; do
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -d --no-install-recommends \
         \$(bash scripts/dev/deps.sh --list \$but) || exit 1; done" \
     "$tmp/paquets.log" "the packages of make package, and the later ones' downloaded, in $construction"

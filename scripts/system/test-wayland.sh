@@ -44,7 +44,10 @@ echec() {
 # object either way, DEBUT a line's start up to the message.
 OBJET='[@#][0-9]+'
 DEBUT='^\[ *[0-9.]+\] +(\{[^}]*\} +)?'
+# Without Qt's own title bar, which weston 14 leaves to the client: its
+# sizes are then the window's own.
 env --default-signal=TERM -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
+  QT_WAYLAND_DISABLE_WINDOWDECORATION=1 \
   "$PROGRAMME" >"$tmp/client.log" 2>&1 &
 prog_pid=$!
 debut=$SECONDS
