@@ -39,11 +39,12 @@ echec() {
 }
 
 # The client's protocol log tells what it asked for and what it got. Its lines
-# read "[time] xdg_surface@12.configure(...)" up to libwayland 1.22, and from
-# 1.23 on "[time] {queue} xdg_surface#12.configure(...)": OBJET matches an
-# object either way, DEBUT a line's start up to the message.
+# read "[1234.567] xdg_surface@12.configure(...)" up to libwayland 1.22, from
+# 1.23 on "[1234.567] {queue} xdg_surface#12.configure(...)", and later with
+# the time of day, "[09:39:38.029237] ...": OBJET matches an object either
+# way, DEBUT a line's start up to the message.
 OBJET='[@#][0-9]+'
-DEBUT='^\[ *[0-9.]+\] +(\{[^}]*\} +)?'
+DEBUT='^\[ *[0-9.:]+\] +(\{[^}]*\} +)?'
 # Without Qt's own title bar, which weston 14 leaves to the client: its
 # sizes are then the window's own.
 env --default-signal=TERM -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$socket" WAYLAND_DEBUG=client \
