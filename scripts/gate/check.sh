@@ -81,8 +81,8 @@ etape() {
 # of the pointer when the window's corner falls on an odd device pixel.
 RACINES_SUITES=(trixie testing)
 declare -A RACINES_OPTIONS=([trixie]=--racine [testing]="")
-# make bench and scripts/dev/capture-ecran.sh in the roots cost about
-# MESURE minutes a suite: only in the longer run.
+# make bench and scripts/dev/capture-ecran.sh in the roots: only in the
+# longer run, as the benchmarks' own Release build is too long for every run.
 RACINES_COMPLET=${RACINES_COMPLET:-0}
 if [[ "$RACINES_COMPLET" == 1 ]]; then
   for s in "${RACINES_SUITES[@]}"; do RACINES_OPTIONS[$s]+=" --complet"; done
