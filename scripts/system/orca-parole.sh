@@ -110,11 +110,15 @@ ORCA
     kill -0 "$orca_pid" 2>/dev/null || { echo "orca-parole: Orca ended:" >&2; cat "$TMPDIR/orca.out" >&2; return 1; }
   }
   # attend_parole TEXT SECONDS: waits until Orca has said TEXT since line
-  # $depuis of its log.
+  # $depuis of its log. Orca 51 drops the space before a colon in what it
+  # speaks ("21/06/2024: Lever ..."); Orca 43 and 48 keep it. The texts are
+  # compared without that space, here and in the verdict.
   depuis=0
+  sans_espace_deux_points() { sed 's/ :/:/g'; }
   attend_parole() {
     local limite=$((SECONDS + $2))
-    until tail -n +"$((depuis + 1))" "$journal" | grep -F 'SPEECH OUTPUT:' | grep -qF -- "$1"; do
+    until tail -n +"$((depuis + 1))" "$journal" | grep -F 'SPEECH OUTPUT:' | sans_espace_deux_points |
+      grep -qF -- "${1// :/:}"; do
       if ((SECONDS > limite)); then
         echo "orca-parole: Orca did not say \"$1\" within $2 s" >&2
         return 1
@@ -273,11 +277,9 @@ ORCA
   cat "$sortie"
   [[ "$verifie" == oui ]] || exit 0
 
-  # Orca 51 drops the space before a colon in what it speaks ("21/06/2024:
-  # Lever ...", "Jour le plus long: ..."); Orca 43 and 48 keep it. The texts
-  # are compared without that space.
+  # dit_apres STEP: what Orca said after STEP, without the spaces before colons.
   dit_apres() {
-    awk -v e="--- $1" '/^--- / { dedans = ($0 == e); next } dedans' "$sortie" | sed 's/ :/:/g'
+    awk -v e="--- $1" '/^--- / { dedans = ($0 == e); next } dedans' "$sortie" | sans_espace_deux_points
   }
   # parle STEP TEXT [COUNT]: TEXT was spoken after STEP, COUNT times if given.
   echecs=0
