@@ -16,8 +16,9 @@
 #      does the job (scripts/system/test-accessibilite.sh);
 #   8. the Orca screen reader's speech for each way of calculating, the
 #      slider's value, the chart's description, chart keys and a drag, from its
-#      debug log (scripts/system/orca-parole.sh --verifie; the release stages
-#      run it in their roots too, as ctest's label racine).
+#      debug log, with Orca on before the program and turned on while it runs
+#      (scripts/system/orca-parole.sh --verifie --ordre avant|pendant; the
+#      release stages run it in their roots too, as ctest's label racine).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
