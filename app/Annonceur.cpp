@@ -15,23 +15,27 @@ Annonceur::Annonceur(QWidget* Parent) : QWidget(Parent) {
     connect(&attente_, &QTimer::timeout, this, [this] { Publie(); });
 }
 
-void Annonceur::Dit(const QString& Texte) {
+void Annonceur::Dit(const QString& Texte, Suite Apres) {
     texte_ = Texte;
+    apres_ = Apres;
     attente_.start();
 }
 
 std::vector<std::unique_ptr<QAccessibleEvent>> EvenementsDePublication(Annonceur& Annonce) {
     std::vector<std::unique_ptr<QAccessibleEvent>> evenements;
 #if SOLMARIN_ANNONCE_PAR_EVENEMENT
-    // The window announces the text; the notification itself stays hidden.
-    QWidget* fenetre = Annonce.parentWidget() ? Annonce.parentWidget() : &Annonce;
-    evenements.push_back(std::make_unique<QAccessibleAnnouncementEvent>(fenetre, Annonce.Texte()));
-#else
+    if (Annonce.Apres() == Annonceur::Suite::Seul) {
+        // The window announces the text; the notification itself stays hidden.
+        QWidget* fenetre = Annonce.parentWidget() ? Annonce.parentWidget() : &Annonce;
+        evenements.push_back(
+            std::make_unique<QAccessibleAnnouncementEvent>(fenetre, Annonce.Texte()));
+        return evenements;
+    }
+#endif
     // A notification that shows itself is spoken by screen readers wherever
     // the focus is; its name is the text.
     evenements.push_back(std::make_unique<QAccessibleEvent>(&Annonce, QAccessible::NameChanged));
     evenements.push_back(std::make_unique<QAccessibleEvent>(&Annonce, QAccessible::ObjectShow));
-#endif
     return evenements;
 }
 

@@ -14,18 +14,24 @@ namespace solmarin {
 // What screen readers speak without the focus moving: each new text is
 // published once the window has been quiet for a moment, so a burst (a slider
 // drag, a held arrow key) speaks only its last state. How it reaches them
-// depends on Qt (EvenementsDePublication): an announcement of the window, or
-// this hidden widget as a notification.
+// depends on Qt and on what the text follows (EvenementsDePublication): an
+// announcement of the window, or this hidden widget as a notification.
 class Annonceur : public QWidget {
     Q_OBJECT
   public:
+    // What a text follows. Seul: nothing the screen reader speaks by itself.
+    // ApresValeur: the new value of the focused control (a slider step), which
+    // the screen reader speaks first.
+    enum class Suite { Seul, ApresValeur };
+
     explicit Annonceur(QWidget* Parent);
 
     // Replaces the text to speak and restarts the wait before it is published.
-    void Dit(const QString& Texte);
+    void Dit(const QString& Texte, Suite Apres = Suite::Seul);
 
-    // The text last given, spoken or about to be.
+    // The text last given, spoken or about to be, and what it follows.
     const QString& Texte() const { return texte_; }
+    Suite Apres() const { return apres_; }
 
     // Publishes the pending text now, if any.
     void Publie();
@@ -42,6 +48,7 @@ class Annonceur : public QWidget {
 
   private:
     QString texte_;
+    Suite apres_ = Suite::Seul;
     QTimer attente_;
 };
 
@@ -49,6 +56,10 @@ class Annonceur : public QWidget {
 // the Qt built against speaks best (app/VersionsQt.h): with Qt 6.8, an
 // announcement of the window carrying the text; before, the hidden
 // notification, named with the text, changing its name and showing itself.
+// A text after a value goes as the notification on every Qt: Orca 51 queues
+// a polite announcement ahead of the value change it has not yet spoken, and
+// the value would then cut the results short; the notification's events wait
+// behind the value's, on Orca 43, 48 and 51 alike.
 std::vector<std::unique_ptr<QAccessibleEvent>> EvenementsDePublication(Annonceur& Annonce);
 
 }  // namespace solmarin

@@ -286,7 +286,10 @@ void TForm1::CalculeEtAfficheJour(double Jour) {
     CalculSoleil(LimiteAuxPoles(Latitude), 0.0L, 0.0L, 0.0L, Jour, Hauteur, Azimut, Lever, Coucher,
                  Zenith);
     AfficheResultats();
-    Annonceur->Dit(TexteDuJourParle(Jour, Lever, Zenith, Coucher));
+    // With the slider focused, the screen reader speaks its new value first.
+    Annonceur->Dit(TexteDuJourParle(Jour, Lever, Zenith, Coucher),
+                   CurLat->hasFocus() ? solmarin::Annonceur::Suite::ApresValeur
+                                      : solmarin::Annonceur::Suite::Seul);
     Graph->MontreResultats(
         TexteDuJourCopie(Jour, LimiteAuxPoles(Latitude), Lever, Zenith, Coucher));
 }

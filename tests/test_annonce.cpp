@@ -84,31 +84,64 @@ TEST_F(Annonces, EachCalculationIsSpokenOnce) {
     EXPECT_TRUE(e.Annonces.empty());
 }
 
+// The text an event hands over: an announcement's message, or the name of
+// the object whose name changes or which shows itself.
+QString TexteRemis(QAccessibleEvent& e) {
+#if SOLMARIN_ANNONCE_PAR_EVENEMENT
+    if (e.type() == QAccessible::Announcement)
+        return static_cast<QAccessibleAnnouncementEvent&>(e).message();
+#endif
+    return e.accessibleInterface()->text(QAccessible::Name);
+}
+
 // What reaches the screen reader for one text: with Qt 6.8 an announcement of
-// the window carrying the text; before, the hidden notification, named with
-// the text, changing its name and showing itself.
+// the window carrying the text; before, and after a value the focused control
+// speaks on every Qt, the hidden notification, named with the text, changing
+// its name and showing itself.
 TEST_F(Annonces, ReachScreenReadersAsThisQtSpeaksThem) {
-    f().Annonceur->Dit(QStringLiteral("21/06/2024 : Jour permanent"));
-    const auto evenements = EvenementsDePublication(*f().Annonceur);
-    const std::vector<std::pair<QAccessible::Event, QObject*>> attendus =
+    using Evenements = std::vector<std::pair<QAccessible::Event, QObject*>>;
+    const Evenements notification{{QAccessible::NameChanged, f().Annonceur},
+                                  {QAccessible::ObjectShow, f().Annonceur}};
+    struct Cas {
+        Annonceur::Suite Apres;
+        Evenements Attendus;
+    };
+    const Cas cas[] = {
 #if SOLMARIN_ANNONCE_PAR_EVENEMENT
-        {{QAccessible::Announcement, f_.get()}};
+        {Annonceur::Suite::Seul, {{QAccessible::Announcement, f_.get()}}},
 #else
-        {{QAccessible::NameChanged, f().Annonceur}, {QAccessible::ObjectShow, f().Annonceur}};
+        {Annonceur::Suite::Seul, notification},
 #endif
-    ASSERT_EQ(evenements.size(), attendus.size());
-    for (size_t i = 0; i < evenements.size(); ++i) {
-        QAccessibleEvent& e = *evenements[i];
-        EXPECT_EQ(e.type(), attendus[i].first) << i;
-        EXPECT_EQ(e.object(), attendus[i].second) << i;
-#if SOLMARIN_ANNONCE_PAR_EVENEMENT
-        const QString texte = static_cast<QAccessibleAnnouncementEvent&>(e).message();
-#else
-        const QString texte = e.accessibleInterface()->text(QAccessible::Name);
-#endif
-        EXPECT_EQ(texte, "21/06/2024 : Jour permanent") << i;
+        {Annonceur::Suite::ApresValeur, notification},
+    };
+    for (const Cas& c : cas) {
+        f().Annonceur->Dit(QStringLiteral("21/06/2024 : Jour permanent"), c.Apres);
+        const auto evenements = EvenementsDePublication(*f().Annonceur);
+        ASSERT_EQ(evenements.size(), c.Attendus.size());
+        for (size_t i = 0; i < evenements.size(); ++i) {
+            QAccessibleEvent& e = *evenements[i];
+            EXPECT_EQ(e.type(), c.Attendus[i].first) << i;
+            EXPECT_EQ(e.object(), c.Attendus[i].second) << i;
+            EXPECT_EQ(TexteRemis(e), "21/06/2024 : Jour permanent") << i;
+        }
     }
     EXPECT_FALSE(f().Annonceur->isVisible());
+}
+
+// A slider step with the slider focused is spoken after the value the
+// screen reader speaks for the step; a typed latitude that moves the slider
+// is not.
+TEST_F(Annonces, OnlyAFocusedSliderStepFollowsAValue) {
+    Calcule("45", "21/06/2024");
+    Attend();
+    EXPECT_EQ(f().Annonceur->Apres(), Annonceur::Suite::Seul);
+    f().CurLat->setFocus();
+    QTest::keyClick(f().CurLat, Qt::Key_Up);
+    Attend();
+    EXPECT_EQ(f().Annonceur->Apres(), Annonceur::Suite::ApresValeur);
+    CalculeEnTapant("46", "21/06/2024");
+    Attend();
+    EXPECT_EQ(f().Annonceur->Apres(), Annonceur::Suite::Seul);
 }
 
 // A burst of slider steps, chart keys or drag moves speaks only its last state.

@@ -16,8 +16,9 @@
 #      does the job (scripts/system/test-accessibilite.sh);
 #   8. the Orca screen reader's speech for each way of calculating, the
 #      slider's value, the chart's description, chart keys and a drag, from its
-#      debug log (scripts/system/orca-parole.sh --verifie; the release stages
-#      run it in their roots too, as ctest's label racine).
+#      debug log, with Orca on before the program and turned on while it runs
+#      (scripts/system/orca-parole.sh --verifie --ordre avant|pendant; the
+#      release stages run it in their roots too, as ctest's label racine).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
@@ -74,13 +75,12 @@ etape() {
 
 # The release roots' stages: which suites, and whether the system tests
 # labelled racine run there (--racine). Debian 13, the stable release, runs
-# them. On Debian testing they do not pass yet, and the stage proves there the
-# build, the suite, the package and the window only: its newer Orca speaks
-# none of the announcements nor the chart's description (the slider's value
-# it does), and under its sway at 1.5 the marker lands one device pixel right
-# of the pointer when the window's corner falls on an odd device pixel.
+# them all. Debian testing runs Orca's and weston's (--racine=REGEX): under its sway
+# at 1.5 the marker lands one device pixel right of the pointer when the
+# window's corner falls on an odd device pixel, so Wayland's fractional
+# scales are left out there.
 RACINES_SUITES=(trixie testing)
-declare -A RACINES_OPTIONS=([trixie]=--racine [testing]="")
+declare -A RACINES_OPTIONS=([trixie]=--racine [testing]='--racine=^system\.(orca|orca-pendant|wayland)$')
 # make bench and scripts/dev/capture-ecran.sh in the roots: only in the
 # longer run, as the benchmarks' own Release build is too long for every run.
 RACINES_COMPLET=${RACINES_COMPLET:-0}
@@ -228,7 +228,8 @@ etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" syst
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
 etape "Wayland's fractional scales: sway headless, picks through wayvnc (Debian 13; skips elsewhere)" systeme wayland-echelle
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
-etape "accessibility: what Orca says ($BUILD)" systeme orca
+etape "accessibility: what Orca says, on before the program and turned on while it runs ($BUILD)" \
+  systeme 'orca(-pendant)?'
 etape "clipboard on X: Qt's texts in French, the chart's menu, xclip's picture and line" systeme presse-papiers-x11
 etape "clipboard on Wayland: sway headless, the chart's menu, wl-paste's picture and line" systeme presse-papiers-wayland
 # analyse NAME TOOL COMMAND...: a format or analysis step, skipped where the
@@ -251,7 +252,7 @@ analyse "clang-tidy $ANALYSE_LLVM: no finding (build-analyse)" "clang-tidy-$ANAL
 analyse "clazy level 0 and 1: no finding (build-analyse)" clazy-standalone scripts/gate/analyse.sh clazy
 etape "Debian 13: the README's commands in a fresh root, make package first, its racine system tests, the .deb installed and started on X" \
   racine trixie
-etape "Debian testing: the README's commands in a fresh root, make package first (its racine system tests left out, see README), the .deb installed and started on X" \
+etape "Debian testing: the README's commands in a fresh root, make package first, its racine Orca and weston tests, the .deb installed and started on X" \
   racine testing
 wait
 rm -rf "$racines_journaux"

@@ -13,7 +13,8 @@
 #      --complet, `make bench` and `scripts/dev/capture-ecran.sh` too;
 #   3. with --racine, there too: `scripts/dev/deps.sh systeme`, the build
 #      again (the system tests' helpers need Xlib), and `ctest -L racine`, the
-#      system tests that must also pass on this release;
+#      system tests that must also pass on this release (--racine=REGEX: only
+#      those whose names match REGEX);
 #   4. a second fresh copy of the minbase root installs that .deb with apt,
 #      without recommends, so its dependencies alone must bring Qt, the X11
 #      platform plugin and the fonts; the program there starts on a private
@@ -34,7 +35,7 @@
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount); run
 # by anyone else, it says so and exits 77, which check.sh reports as skipped.
 #
-#   scripts/gate/test-racine.sh [--prepare] [--racine] [--complet] SUITE
+#   scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--complet] SUITE
 #       RACINES defaults to /var/tmp/solmarin-racines; CACHE_APT (the shared
 #       download cache) to RACINES/apt-archives, one folder a suite in it.
 set -euo pipefail
@@ -43,19 +44,24 @@ cd "$(dirname "$0")/../.."
 preparer=non
 racine=non
 complet=non
+selection=()
 while [[ "${1:-}" == --* ]]; do
   case $1 in
     --prepare) preparer=oui ;;
     --racine) racine=oui ;;
+    --racine=*)
+      racine=oui
+      selection=(-R "${1#--racine=}")
+      ;;
     --complet) complet=oui ;;
     *)
-      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine] [--complet] SUITE" >&2
+      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--complet] SUITE" >&2
       exit 2
       ;;
   esac
   shift
 done
-SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine] [--complet] SUITE}
+SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--complet] SUITE}
 nom=racine-$SUITE
 
 [[ $(id -u) -eq 0 ]] || { echo "$nom: skipped, needs root (debootstrap, chroot, mount)" >&2; exit 77; }
@@ -198,12 +204,13 @@ if [[ "$racine" == oui ]]; then
   t0=$SECONDS
   dans 'cd /root/solmarin && bash scripts/dev/deps.sh systeme && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
     "$tmp/systeme.log" "the system tests' tools in $construction"
-  n=$(dans_racine "$construction" 'cd /root/solmarin/build && ctest -N -L "^racine$"' | sed -n 's/^Total Tests: //p')
+  n=$(dans_racine "$construction" "cd /root/solmarin/build && ctest -N -L '^racine\$' ${selection[*]@Q}" |
+    sed -n 's/^Total Tests: //p')
   outils="the system tests' tools ($(installe_depuis "$base" "$construction") installed since the minbase)"
   if [[ "${n:-0}" == 0 ]]; then
     echo "ok   $nom: $outils; no system test is labelled racine, ran none, in $((SECONDS - t0)) s"
   else
-    dans 'cd /root/solmarin/build && ctest -L "^racine$" --output-on-failure' "$tmp/racine.log" \
+    dans "cd /root/solmarin/build && ctest -L '^racine\$' ${selection[*]@Q} --output-on-failure" "$tmp/racine.log" \
       "a system test labelled racine"
     cat "$tmp/racine.log"
     # Every tool of the system tests was installed just above: a test that

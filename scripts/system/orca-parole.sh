@@ -1,29 +1,35 @@
 #!/usr/bin/env bash
 # What the Orca screen reader says while the program is used with the keyboard
 # and the mouse. Orca runs with its debug log in a private session
-# (scripts/system/session-accessible.sh), started first, and the program right
-# after it, as a user starts them; no synthesizer is needed, since Orca logs
-# every utterance as a "SPEECH OUTPUT" line before handing it on. The script
-# clicks Calculer and presses Enter and Space on it, presses Enter in the date
-# field, steps the slider and comes back to it, moves through the chart with
-# its keys and drags on it, and prints what Orca said after each. Orca's log is
-# read as it is written: the script waits for Orca to say it is on and to
-# follow the focus into the window, and after each action for what it should
-# say and then for Orca to fall silent, never a fixed time.
+# (scripts/system/session-accessible.sh); no synthesizer is needed, since Orca
+# logs every utterance as a "SPEECH OUTPUT" line before handing it on. The
+# script clicks Calculer and presses Enter and Space on it, presses Enter in
+# the date field, steps the slider and comes back to it, moves through the
+# chart with its keys and drags on it, and prints what Orca said after each.
+# Orca's log is read as it is written: the script waits for Orca to say it is
+# on and to follow the focus into the window, and after each action for what
+# it should say and then for Orca to fall silent, never a fixed time.
 #
-#   scripts/system/orca-parole.sh [--verifie] [PROGRAM]   PROGRAM defaults to build/solmarin
+#   scripts/system/orca-parole.sh [--verifie] [--ordre avant|pendant|relance] [PROGRAM]
+#       PROGRAM defaults to build/solmarin
 #
+# The start order: avant (the default), Orca on before the program starts;
+# pendant, Orca turned on while the program runs with the focus; relance, Orca
+# on before, then ended and started again while the program runs.
 # With --verifie it also requires the results to have been spoken after each
 # way of calculating and picking a day (a burst of ten chart keys and a drag
 # spoken once each), the slider's value with its half ("45.5") at each step
-# and focus, and the chart's description. ORCA_LOG=FILE keeps Orca's whole
-# debug log in FILE. Without Orca, Speech Dispatcher, Xvfb, xdotool or the
-# accessibility bus, the step is skipped (exit status 77).
+# and focus, before the results of a step, and the chart's description.
+# ORCA_LOG=FILE keeps Orca's whole debug log in FILE, ORCA_BUS=FILE what
+# crossed the accessibility bus (dbus-monitor). Without Orca, Speech
+# Dispatcher, Xvfb, xdotool or the accessibility bus, the step is skipped
+# (exit status 77).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 if [[ "${1:-}" == --dans-la-session ]]; then
   verifie=$2
+  ordre=$3
   journal="$TMPDIR/orca.debug"
   : >"$journal"
   # Where Speech Dispatcher is installed (Orca's recommended way to speak),
@@ -36,23 +42,37 @@ if [[ "${1:-}" == --dans-la-session ]]; then
       printf 'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n'; } \
       >"$HOME/.config/speech-dispatcher/speechd.conf"
   fi
+  # ORCA_BUS=FILE: what crosses the accessibility bus, for reading the start
+  # orders: the events, the registry's listener signals and the queries of them.
+  if [[ -n "${ORCA_BUS:-}" ]]; then
+    adresse=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress | tr -d ' ')
+    dbus-monitor --address "$adresse" "type='signal'" "type='method_call',member='GetRegisteredEvents'" \
+      "type='method_call',member='RegisterEvent'" >"$ORCA_BUS" 2>&1 &
+  fi
+  # demarre_orca: starts Orca, its debug log in $journal (emptied first).
   # Orca writes its debug log through a block buffer; it is started with that
   # file line-buffered instead, so every line is on disk as soon as Orca logs
   # it: the log is read while Orca runs, and nothing waits for Orca to end.
   # In English, whatever the session's language, for the readiness line.
   # Orca refuses to start while any other Orca of the same user runs on the
-  # machine (it asks pgrep); this session has its own display and buses, so
+  # machine (it asks pgrep, with a command line up to Orca 48, a list from
+  # Orca 51 on); this session has its own display and buses, so
   # Orcas of other sessions are no concern of it, and it is told there are none.
   # Orca runs under the interpreter its own first line names.
   orca=$(command -v orca)
   interprete=$(sed -n '1s/^#! *//p' "$orca")
-  LANG=C.UTF-8 LANGUAGE='' LC_ALL='' "$interprete" - "$orca" "$journal" >"$TMPDIR/orca.out" 2>&1 <<'ORCA' &
+  demarre_orca() {
+    : >"$journal"
+    LANG=C.UTF-8 LANGUAGE='' LC_ALL='' "$interprete" - "$orca" "$journal" >"$TMPDIR/orca.out" 2>&1 <<'ORCA' &
 import builtins, runpy, subprocess, sys
 orca, journal = sys.argv[1], sys.argv[2]
 lance = subprocess.Popen
 def lance_sans_autres_orca(commande, *args, **kwargs):
-    if isinstance(commande, str) and commande.startswith("pgrep ") and commande.endswith(" -x orca"):
-        commande = "true"
+    texte = isinstance(commande, str)
+    mots = commande.split() if texte else list(commande)
+    if mots[:1] == ["pgrep"] and mots[-2:] == ["-x", "orca"]:
+        commande = "true" if texte else ["true"]
     return lance(commande, *args, **kwargs)
 subprocess.Popen = lance_sans_autres_orca
 ouvre = builtins.open
@@ -64,12 +84,12 @@ builtins.open = ouvre_ligne
 sys.argv = ["orca", "--debug-file", journal]
 runpy.run_path(orca, run_name="__main__")
 ORCA
-  orca_pid=$!
-  # The program starts right after Orca, as when a user starts Orca and then
-  # the program: Orca may still be setting up when the window opens.
-  : >"$TMPDIR/programme.demande"
+    orca_pid=$!
+  }
+  orca_pid=
   arrete_orca() {
     local i
+    [[ -n "$orca_pid" ]] || return 0
     if kill -TERM "$orca_pid" 2>/dev/null; then
       for ((i = 0; i < 50; i++)); do
         kill -0 "$orca_pid" 2>/dev/null || break
@@ -78,6 +98,7 @@ ORCA
       kill -KILL "$orca_pid" 2>/dev/null || true
     fi
     wait "$orca_pid" 2>/dev/null || true
+    orca_pid=
     # The Speech Dispatcher that Orca started for this session.
     local pid_sd="$XDG_RUNTIME_DIR/speech-dispatcher/pid/speech-dispatcher.pid"
     if [[ -s "$pid_sd" ]]; then kill "$(cat "$pid_sd")" 2>/dev/null || true; fi
@@ -89,11 +110,15 @@ ORCA
     kill -0 "$orca_pid" 2>/dev/null || { echo "orca-parole: Orca ended:" >&2; cat "$TMPDIR/orca.out" >&2; return 1; }
   }
   # attend_parole TEXT SECONDS: waits until Orca has said TEXT since line
-  # $depuis of its log.
+  # $depuis of its log. Orca 51 drops the space before a colon in what it
+  # speaks ("21/06/2024: Lever ..."); Orca 43 and 48 keep it. The texts are
+  # compared without that space, here and in the verdict.
   depuis=0
+  sans_espace_deux_points() { sed 's/ :/:/g'; }
   attend_parole() {
     local limite=$((SECONDS + $2))
-    until tail -n +"$((depuis + 1))" "$journal" | grep -F 'SPEECH OUTPUT:' | grep -qF -- "$1"; do
+    until tail -n +"$((depuis + 1))" "$journal" | grep -F 'SPEECH OUTPUT:' | sans_espace_deux_points |
+      grep -qF -- "${1// :/:}"; do
       if ((SECONDS > limite)); then
         echo "orca-parole: Orca did not say \"$1\" within $2 s" >&2
         return 1
@@ -121,6 +146,41 @@ ORCA
     echo "orca-parole: what Orca said since it was on:" >&2
     tail -n +"$1" "$journal" | grep -F 'SPEECH OUTPUT:' | sed 's/^.*SPEECH OUTPUT: /  /' | tail -n 20 >&2 || true
   }
+  # programme_au_premier_plan: asks for the program and waits for its window,
+  # which then has the focus, as a window just opened or used has.
+  programme_au_premier_plan() {
+    : >"$TMPDIR/programme.demande"
+    fenetre=$(xdotool search --sync --onlyvisible --name '^Solmarin$' | head -n1)
+    xdotool windowfocus --sync "$fenetre"
+  }
+  # The start order. avant: Orca is on (it said so) before the program starts,
+  # as when it runs from the session's start. pendant: Orca is turned on while
+  # the program runs with the focus. relance: Orca on before, then ended and
+  # started again while the program runs, as when it restarts.
+  case $ordre in
+    avant)
+      demarre_orca
+      attend_parole "Screen reader on" 60 || exit 1
+      programme_au_premier_plan
+      ;;
+    pendant)
+      programme_au_premier_plan
+      demarre_orca
+      ;;
+    relance)
+      demarre_orca
+      attend_parole "Screen reader on" 60 || exit 1
+      programme_au_premier_plan
+      attend_parole "Solmarin" 30 || exit 1
+      cp "$journal" "$TMPDIR/orca.premier"
+      arrete_orca
+      demarre_orca
+      ;;
+    *)
+      echo "orca-parole: unknown start order $ordre" >&2
+      exit 2
+      ;;
+  esac
   # Ready: Orca says it is on...
   attend_parole "Screen reader on" 60 || exit 1
   # ...and it follows the focus into the window: what it says from the line
@@ -129,7 +189,6 @@ ORCA
   # focus is taken to the root window and given back every 5 s until it
   # speaks, within 30 s: a window that has the focus does not take it again.
   depuis=$(grep -n -F 'SPEECH OUTPUT:' "$journal" | grep -F -m1 'Screen reader on' | cut -d: -f1)
-  fenetre=$(xdotool search --sync --onlyvisible --name '^Solmarin$' | head -n1)
   racine=$(xdotool search --maxdepth 0 --name '')
   for ((essai = 1; ; essai++)); do
     xdotool windowfocus --sync "$fenetre"
@@ -218,16 +277,33 @@ ORCA
   cat "$sortie"
   [[ "$verifie" == oui ]] || exit 0
 
+  # dit_apres STEP: what Orca said after STEP, without the spaces before colons.
+  dit_apres() {
+    awk -v e="--- $1" '/^--- / { dedans = ($0 == e); next } dedans' "$sortie" | sans_espace_deux_points
+  }
   # parle STEP TEXT [COUNT]: TEXT was spoken after STEP, COUNT times if given.
   echecs=0
   parle() {
     local n
-    n=$(awk -v e="--- $1" '/^--- / { dedans = ($0 == e); next } dedans' "$sortie" | grep -cF -- "$2" || true)
+    n=$(dit_apres "$1" | grep -cF -- "${2// :/:}" || true)
     if { [[ -n "${3:-}" ]] && ((n != $3)); } || ((n == 0)); then
       echo "FAIL  after \"$1\" Orca said \"$2\" $n times" >&2
       echecs=$((echecs + 1))
     else
       echo "ok    after \"$1\" Orca said \"$2\""
+    fi
+  }
+  # avant STEP FIRST THEN: after STEP, Orca said FIRST before it said THEN.
+  avant() {
+    local ordre_dit
+    ordre_dit=$(dit_apres "$1" | awk -v a="${2// :/:}" -v b="${3// :/:}" '
+      !pa && index($0, a) { pa = NR } !pb && index($0, b) { pb = NR }
+      END { print (pa && pb && pa < pb) ? "oui" : "non" }')
+    if [[ "$ordre_dit" == oui ]]; then
+      echo "ok    after \"$1\" Orca said \"$2\" before \"$3\""
+    else
+      echo "FAIL  after \"$1\" Orca did not say \"$2\" before \"$3\"" >&2
+      echecs=$((echecs + 1))
     fi
   }
   # Orca 43 speaks Qt 6.4's notification object as "notification TEXT", Orca 48
@@ -244,6 +320,7 @@ ORCA
   parle "Tab to the slider" "slider 45.0"
   parle "Up on the slider" "'45.5'"
   parle "Up on the slider" "$resultats_45_5"
+  avant "Up on the slider" "'45.5'" "$resultats_45_5"
   parle "Tab to the chart" "Graphique jour et nuit"
   parle "Tab to the chart" "Année 2024 à la latitude 45,5° nord. Jour le plus long : 22/06/2024"
   parle "Right on the chart" "22/06/2024 : Lever "
@@ -260,12 +337,17 @@ ORCA
 fi
 
 verifie=non
-if [[ "${1:-}" == --verifie ]]; then
-  verifie=oui
+ordre=avant
+while [[ "${1:-}" == --* ]]; do
+  case $1 in
+    --verifie) verifie=oui ;;
+    --ordre) ordre=$2; shift ;;
+    *) echo "usage: orca-parole.sh [--verifie] [--ordre avant|pendant|relance] [PROGRAM]" >&2; exit 2 ;;
+  esac
   shift
-fi
+done
 # Without its tools the step is skipped (exit status 77), in one line.
-for outil in orca speech-dispatcher Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
+for outil in orca speech-dispatcher Xvfb xdotool dbus-run-session dbus-send dbus-monitor /usr/libexec/at-spi-bus-launcher; do
   command -v "$outil" >/dev/null || { echo "orca-parole: skipped: $outil is missing (scripts/dev/deps.sh check)"; exit 77; }
 done
-PROGRAMME_SUR_DEMANDE=1 exec scripts/system/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session "$verifie"
+PROGRAMME_SUR_DEMANDE=1 exec scripts/system/session-accessible.sh "${1:-build/solmarin}" "$0" --dans-la-session "$verifie" "$ordre"

@@ -11,6 +11,8 @@
 # private scratch directory in TMPDIR. With PROGRAMME_SUR_DEMANDE=1 in the
 # environment, COMMAND starts first and the program only once COMMAND creates
 # the file $TMPDIR/programme.demande (a screen reader started just before it).
+# With ACCESSIBILITE_SUR_DEMANDE=1, Qt's bridge is not forced on: it turns on
+# when a screen reader says it runs, as in a user's session.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
@@ -25,7 +27,9 @@ if [[ "${1:-}" == --dans-la-session ]]; then
   . scripts/system/lib-session.sh
   bus_accessible || true # without it, the readers find no program and say so
   demarre_programme() {
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$PROGRAMME" >"$TMPDIR/programme.log" 2>&1 &
+    local forcee=(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1)
+    [[ -z "${ACCESSIBILITE_SUR_DEMANDE:-}" ]] || forcee=()
+    env "${forcee[@]}" QT_QPA_PLATFORM=xcb "$PROGRAMME" >"$TMPDIR/programme.log" 2>&1 &
     prog_pid=$!
   }
   statut=0
