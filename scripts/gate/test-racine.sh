@@ -120,12 +120,12 @@ if [[ "$preparer" == oui ]]; then
   # tools (none of them is a test tool of make test's, and installing them in
   # the stage would take minutes); then only downloaded: what the later
   # commands install.
-  avant=(package)
-  [[ "$racine" == oui ]] && avant+=(systeme)
-  apres=(test)
-  [[ "$complet" == oui ]] && apres+=(bench)
-  dans "cd /root/solmarin && for but in ${avant[*]}; do bash scripts/dev/deps.sh \$but || exit 1; done &&
-    for but in ${apres[*]}; do
+  installes=(package)
+  [[ "$racine" == oui ]] && installes+=(systeme)
+  telecharges=(test)
+  [[ "$complet" == oui ]] && telecharges+=(bench)
+  dans "cd /root/solmarin && for but in ${installes[*]}; do bash scripts/dev/deps.sh \$but || exit 1; done &&
+    for but in ${telecharges[*]}; do
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -d --no-install-recommends \
         \$(bash scripts/dev/deps.sh --list \$but) || exit 1; done" \
     "$tmp/paquets.log" "the packages of make package, and the later ones' downloaded, in $construction"
@@ -150,6 +150,7 @@ fi
 # nothing that only the tests need. The proof holds only while GoogleTest is
 # not in the root yet.
 t0=$SECONDS
+# shellcheck disable=SC2016 # expanded in the root
 if dans_racine "$construction" 'dpkg-query -W -f="\${Status}" libgtest-dev 2>/dev/null' | grep -q 'ok installed'; then
   echo "FAIL $nom: GoogleTest is in the build root before make package" >&2
   exit 1
