@@ -147,9 +147,11 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     const qreal rapport = RapportDeLaFenetre(*this);
     const qreal echelle = devicePixelRatioF();
     const QPointF pointeur = position + decalage;
-    emit SourisBouge(Evenement->buttons(), Evenement->modifiers(),
-                     PixelDuGraphe(PixelDuPointeur(pointeur.x(), rapport), origine.x(), echelle),
-                     PixelDuGraphe(PixelDuPointeur(pointeur.y(), rapport), origine.y(), echelle));
+    const QPoint marge = MargeDeLaSurface(*this);
+    emit SourisBouge(
+        Evenement->buttons(), Evenement->modifiers(),
+        PixelDuGraphe(PixelDuPointeur(pointeur.x(), marge.x(), rapport), origine.x(), echelle),
+        PixelDuGraphe(PixelDuPointeur(pointeur.y(), marge.y(), rapport), origine.y(), echelle));
 }
 
 namespace {

@@ -19,8 +19,20 @@
 //    from a whole device pixel of the window, a half above it at most.
 // Both come back as the whole device pixel nearest the reported position, a
 // half going to the lower one.
+//
+// Where Qt draws the window's title bar itself (Wayland without server-side
+// decorations, as on GNOME), the surface holds the decoration's margins
+// around the window: Qt reports the pointer at the surface's position less
+// the margins in points, while the backing store paints the window from the
+// margins times the ratio rounded to whole device pixels (QMargins * qreal).
+// At a fractional ratio the two differ by up to half a device pixel, which
+// adds to the corner's half: the pointer is taken back to the surface's
+// device pixels and then into the window's.
 #pragma once
 
+#include <QGuiApplication>
+#include <QMargins>
+#include <QPoint>
 #include <QRect>
 #include <QRegion>
 #include <QTransform>
@@ -54,10 +66,25 @@ inline int PixelDuGraphe(int Pixel, int Origine, double Echelle) {
 }
 
 // Device pixel of the window under the pointer, from the pointer's position
-// in points of the window and the ratio by which Qt divided the windowing
-// system's position: the nearest whole device pixel, a half going down.
-inline int PixelDuPointeur(double Position, double Rapport) {
-    return static_cast<int>(std::ceil(Position * Rapport - 0.5));
+// in points of the window, the margin in points that the surface holds
+// before the window on that axis (MargeDeLaSurface) and the ratio by which
+// Qt divided the windowing system's position: the nearest whole device pixel
+// of the surface, a half going down, less the margin's device pixels.
+inline int PixelDuPointeur(double Position, int Marge, double Rapport) {
+    return static_cast<int>(std::ceil((Position + Marge) * Rapport - 0.5)) -
+           qRound(Marge * Rapport);
+}
+
+// The margins in points that the window's surface holds before the window,
+// left and top: the title bar and border Qt draws into the surface itself on
+// Wayland. Elsewhere the window is its own surface (X11 draws the frame
+// around it in a window of its own).
+inline QPoint MargeDeLaSurface(const QWidget& Widget) {
+    const QWindow* fenetre = Widget.window()->windowHandle();
+    if (fenetre == nullptr || !QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return {};
+    const QMargins marges = fenetre->frameMargins();
+    return {marges.left(), marges.top()};
 }
 
 // The ratio by which Qt divides the windowing system's positions for the

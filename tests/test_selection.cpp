@@ -12,9 +12,11 @@
 #include <QWindow>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/ImageGraph.h"
+#include "app/PixelsEcran.h"
 #include "app/TForm1.h"
 #include "chart/Annee.h"
 #include "solar/CalculSoleil.h"
@@ -309,6 +311,47 @@ TEST_F(Selection, EraseStaysInsideThePlotArea) {
         for (int y = std::max(c.LigneLever, 16); y < std::min(c.LigneCoucher, 256); ++y)
             ASSERT_EQ(apres.pixel(x, y), Jaune) << c.Latitude.toStdString() << ", row " << y;
     }
+}
+
+// The pointer's device pixel where the window starts between device pixels
+// of its surface: a Wayland compositor puts the surface's corner, at a whole
+// point X of the output, on the output's whole device pixels, rounded half
+// up, and reports the pointer's place on the surface in 1/256 of a point,
+// truncated, from the corner as placed or as rounded; Qt's title bar holds
+// a margin of M points in the surface before the window (3: Qt's own frame;
+// 11 and 49: the GNOME-like frame's side and top, shadow included; 0: no
+// decoration, as on sway and X11), and the backing store paints the window
+// from M times the ratio, rounded. The rule must give the window's device
+// pixel that the output shows under the pointer, at each scale that GNOME
+// and KDE offer.
+TEST(PixelsEcran, PointerPicksTheDevicePixelShownWhereTheWindowStartsBetweenPixels) {
+    const double echelles[] = {1.25, 4.0 / 3,          1.5, 5.0 / 3, 1.7391303777694702,
+                               2,    2.307692289352417};
+    std::string faux;
+    for (const double s : echelles) {
+        for (const int marge : {0, 3, 11, 49}) {
+            for (int coin = 0; coin <= 3; ++coin) {
+                for (const bool depuisArrondi : {false, true}) {
+                    const double place = coin * s;
+                    const double arrondi = std::floor(place + 0.5);
+                    const int debut = static_cast<int>(std::floor(marge * s + 0.5));
+                    for (int pixel = 0; pixel < 160; ++pixel) {
+                        const double sortie = arrondi + debut + pixel;
+                        const double surface =
+                            std::trunc((sortie - (depuisArrondi ? arrondi : place)) / s * 256) /
+                            256;
+                        const int vu = PixelDuPointeur(surface - marge, marge, s);
+                        if (vu != pixel && faux.size() < 2000)
+                            faux += " [" + std::to_string(s) + " margin " + std::to_string(marge) +
+                                    " corner " + std::to_string(coin) +
+                                    (depuisArrondi ? " rounded" : " placed") + ": " +
+                                    std::to_string(pixel) + "->" + std::to_string(vu) + "]";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faux.empty()) << "device pixel shown -> device pixel picked:" << faux;
 }
 
 }  // namespace
