@@ -437,7 +437,7 @@ TEST(CalculBoite, MessageBoxAndMenusTakeTheWindowsFont) {
     // "ok", or the font the element asks for instead of the window's.
     const auto memeFace = [&f](const QWidget* Element) -> std::string {
         if (Element == nullptr) return "absent";
-        const QFont voulue = f.font();
+        const QFont& voulue = f.font();
         const QFont police = Element->font();
         if (police.families() == voulue.families() && police.pixelSize() == voulue.pixelSize() &&
             QFontInfo(police).family() == QFontInfo(voulue).family())
