@@ -16,9 +16,10 @@
 #      does the job (scripts/system/test-accessibilite.sh);
 #   8. the Orca screen reader's speech for each way of calculating, the
 #      slider's value, the chart's description, chart keys and a drag, from its
-#      debug log, with Orca on before the program and turned on while it runs
-#      (scripts/system/orca-parole.sh --verifie --ordre avant|pendant; the
-#      release stages run it in their roots too, as ctest's label racine).
+#      debug log, with Orca on before the program, turned on while it runs,
+#      and ended and started again while it runs (scripts/system/orca-parole.sh
+#      --verifie --ordre avant|pendant|relance; the release stages run the
+#      first two in their roots too, as ctest's label racine).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
@@ -228,8 +229,8 @@ etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" syst
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
 etape "Wayland's fractional scales: sway headless, picks through wayvnc (Debian 13; skips elsewhere)" systeme wayland-echelle
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
-etape "accessibility: what Orca says, on before the program and turned on while it runs ($BUILD)" \
-  systeme 'orca(-pendant)?'
+etape "accessibility: what Orca says, on before the program, turned on and restarted while it runs ($BUILD)" \
+  systeme 'orca(-pendant|-relance)?'
 etape "clipboard on X: Qt's texts in French, the chart's menu, xclip's picture and line" systeme presse-papiers-x11
 etape "clipboard on Wayland: sway headless, the chart's menu, wl-paste's picture and line" systeme presse-papiers-wayland
 # analyse NAME TOOL COMMAND...: a format or analysis step, skipped where the
