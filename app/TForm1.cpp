@@ -287,11 +287,10 @@ void TForm1::CalculeEtAfficheJour(double Jour) {
                  Zenith);
     AfficheResultats();
     // With the slider focused, the screen reader speaks its new value first.
-    Annonceur->Dit(TexteDuJourParle(Jour, Lever, Zenith, Coucher),
+    Annonceur->Dit(TexteDuJourParle(Jour, SoleilDuJour()),
                    CurLat->hasFocus() ? solmarin::Annonceur::Suite::ApresValeur
                                       : solmarin::Annonceur::Suite::Seul);
-    Graph->MontreResultats(
-        TexteDuJourCopie(Jour, LimiteAuxPoles(Latitude), Lever, Zenith, Coucher));
+    Graph->MontreResultats(TexteDuJourCopie(Jour, LimiteAuxPoles(Latitude), SoleilDuJour()));
 }
 
 void TForm1::CurLatChange() {
@@ -305,7 +304,7 @@ void TForm1::edLatChange() {
 }
 
 void TForm1::AfficheResultats() {
-    const TextesDuJour textes = TextesDesResultats(Lever, Zenith, Coucher);
+    const TextesDuJour textes = TextesDesResultats(SoleilDuJour());
     edLS->setText(QString::fromStdString(textes.Lever));
     edCS->setText(QString::fromStdString(textes.Coucher));
     edZS->setText(QString::fromStdString(textes.Zenith));

@@ -60,6 +60,10 @@ class TForm1 : public QWidget {
     // after a drag, the picked day's. The result fields are filled before the
     // plot runs and show the chosen day all the same.
     long double Lever = 0, Zenith = 0, Coucher = 0;
+    // The three as one value for the texts and the announcement.
+    solmarin::JourSoleil SoleilDuJour() const {
+        return {.Lever = Lever, .Coucher = Coucher, .Zenith = Zenith};
+    }
     // The sun's elevation and azimuth at the computed moment, radians. The
     // calculator gives the sun's position with the day's events and the window
     // keeps it, though no control shows it: the tests read it to check that the

@@ -21,13 +21,12 @@ QString TexteValeurCurseur(long double Degres);
 
 // The date and the four results of a day, or its polar words:
 // "21/06/2024 : Lever 03:55:57, Zénith 12:01:26, Coucher 20:06:55, Durée du jour 16:10:57".
-QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, long double Coucher);
+QString TexteDuJourParle(double Jour, const JourSoleil& Soleil);
 
 // The line the chart's menu copies for the shown day: its date, the latitude
 // (radians) and the four results or the polar words, in the same words as
 // TexteDuJourParle: "21/06/2024, latitude 48,85° nord : Lever 03:55:57, ...".
-QString TexteDuJourCopie(double Jour, long double Latitude, long double Lever, long double Zenith,
-                         long double Coucher);
+QString TexteDuJourCopie(double Jour, long double Latitude, const JourSoleil& Soleil);
 
 // The chart's text alternative before anything has been plotted.
 QString DescriptionGraphVide();

@@ -11,19 +11,6 @@
 
 namespace solmarin {
 
-// Sunrise, sunset and solar noon of one day, fractions of the day, as the
-// calculator gives them: a polar day or night is its exact triple.
-struct JourSoleil {
-    long double Lever = 0;
-    long double Coucher = 0;
-    long double Zenith = 0;
-};
-
-// The kind of a table day: the calculator's own rule on the day's triple.
-inline NatureDuJour NatureDuJourDe(const JourSoleil& Jour) {
-    return NatureDuJourDe(Jour.Lever, Jour.Coucher, Jour.Zenith);
-}
-
 // Entry i is the day i days after 1 January. Entry 365 is 31 December of a
 // leap year, or 1 January of the next year; its column (x 385) lies just
 // outside the picture. That is deliberate: one table size serves every year,

@@ -17,7 +17,7 @@ namespace solmarin {
 
 namespace {
 
-void EcritLeTriple(const TriplePolaire& Triple, long double& Lever, long double& Coucher,
+void EcritLeTriple(const JourSoleil& Triple, long double& Lever, long double& Coucher,
                    long double& Zenith) {
     Lever = Triple.Lever;
     Coucher = Triple.Coucher;
