@@ -71,9 +71,9 @@ void ImageGraph::contextMenuEvent(QContextMenuEvent* Evenement) {
     menu_->setActiveAction(copieGraphique_);
 }
 
-void ImageGraph::MontreJour(uint16_t An, int32_t Jour) {
+void ImageGraph::MontreJour(uint16_t An, IndiceJour Indice) {
     an_ = An;
-    jour_ = Jour;
+    jour_ = Indice;
 }
 
 Toile& ImageGraph::Canevas() {
@@ -200,7 +200,7 @@ std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifier
     if (TouchesTenues(Touches) != Qt::NoModifier) return std::nullopt;
     const std::optional<Saut> saut = SautDeTouche(Touche);
     if (!saut) return std::nullopt;
-    const int64_t premier = an_ == 0 ? 0 : SerieDeDate(an_, 1, 1);
+    const SerieJour premier = an_ == 0 ? 0 : SerieDeDate(an_, 1, 1);
     const int64_t dernier = an_ == 0 ? 0 : SerieDeDate(an_, 12, 31) - premier;
     int64_t cible = 0;
     switch (*saut) {
@@ -260,7 +260,7 @@ void ImageGraph::keyPressEvent(QKeyEvent* Evenement) {
         return;
     }
     Evenement->accept();
-    if (*jour != JourHorsAnnee) emit JourChoisi(static_cast<int32_t>(*jour));
+    if (*jour != JourHorsAnnee) emit JourChoisi(static_cast<IndiceJour>(*jour));
     MontreMarqueFocus(true);
 }
 

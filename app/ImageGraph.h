@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "chart/Annee.h"
 #include "chart/Toile.h"
 
 class QAction;
@@ -31,7 +32,7 @@ class ImageGraph : public QWidget {
 
     // The year plotted and the index of its marked day, from which the keys
     // pick; An is 0 before the first plot.
-    void MontreJour(uint16_t An, int32_t Jour);
+    void MontreJour(uint16_t An, IndiceJour Indice);
 
     // The day the key Touche picks, as an index in the plotted year: Left and
     // Right the day before or after, PageUp and PageDown the same day of the
@@ -80,8 +81,8 @@ class ImageGraph : public QWidget {
     // Every move with a button held: buttons and modifiers held, pointer
     // position in chart pixels.
     void SourisBouge(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X, int Y);
-    // A key picked day index Jour of the plotted year.
-    void JourChoisi(int32_t Jour);
+    // A key picked the day at Indice in the plotted year.
+    void JourChoisi(solmarin::IndiceJour Indice);
 
   protected:
     void paintEvent(QPaintEvent* Evenement) override;
@@ -99,7 +100,7 @@ class ImageGraph : public QWidget {
 
     std::optional<Toile> toile_;
     uint16_t an_ = 0;
-    int32_t jour_ = 0;
+    IndiceJour jour_ = 0;
     QString description_;
     bool marqueFocus_ = false;  // the chart has the focus and the keyboard is in use
     QString resultats_;

@@ -274,23 +274,24 @@ void TForm1::CalculerClick() {
     }
 
     Latitude = LimiteAuxPoles(Latitude);
-    CalculeEtAfficheJour(DateCalc);
+    CalculeEtAfficheJour(static_cast<SerieJour>(DateCalc));
     DessineAnnee();
 }
 
-void TForm1::CalculeEtAfficheJour(double Jour) {
+void TForm1::CalculeEtAfficheJour(SerieJour Serie) {
+    const auto jour = static_cast<double>(Serie);
     // Latitude may lack the pole margin here (a date was rejected after it was
     // accepted). At exactly ±90° the latitude's cosine rounds to a hair below
     // zero and the calculator would report the wrong polar case, so the margin
     // is applied to this calculation; any other latitude is unchanged by it.
-    CalculSoleil(LimiteAuxPoles(Latitude), 0.0L, 0.0L, 0.0L, Jour, Hauteur, Azimut, Lever, Coucher,
+    CalculSoleil(LimiteAuxPoles(Latitude), 0.0L, 0.0L, 0.0L, jour, Hauteur, Azimut, Lever, Coucher,
                  Zenith);
     AfficheResultats();
     // With the slider focused, the screen reader speaks its new value first.
-    Annonceur->Dit(TexteDuJourParle(Jour, SoleilDuJour()),
+    Annonceur->Dit(TexteDuJourParle(jour, SoleilDuJour()),
                    CurLat->hasFocus() ? solmarin::Annonceur::Suite::ApresValeur
                                       : solmarin::Annonceur::Suite::Seul);
-    Graph->MontreResultats(TexteDuJourCopie(Jour, LimiteAuxPoles(Latitude), SoleilDuJour()));
+    Graph->MontreResultats(TexteDuJourCopie(jour, LimiteAuxPoles(Latitude), SoleilDuJour()));
 }
 
 void TForm1::CurLatChange() {
@@ -317,11 +318,11 @@ void TForm1::AfficheResultats() {
 
 void TForm1::DessineAnnee() {
     // DateCalc is a whole day of years 1..9999, accepted by CalculerClick.
-    const int64_t jour = static_cast<int64_t>(std::trunc(DateCalc));
+    const auto jour = static_cast<SerieJour>(std::trunc(DateCalc));
     An = static_cast<uint16_t>(DateDeSerie(jour).An);
     NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1));
     CalculeAnnee(Latitude, Annee, Hauteur, Azimut, Zenith);
-    JourSel = static_cast<int32_t>(DateCalc - NumJour);
+    JourSel = static_cast<IndiceJour>(DateCalc - NumJour);
     solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
     Graph->MontreJour(An, JourSel);
     Graph->update();
@@ -347,11 +348,11 @@ void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touc
     SelectionneJour(jour);
 }
 
-void TForm1::SelectionneJour(int32_t Jour) {
+void TForm1::SelectionneJour(IndiceJour Indice) {
     Toile& toile = Graph->Canevas();
     const int ancien = JourSel;
     DessineMarqueur(toile, Annee, ancien, Jaune);
-    JourSel = Jour;
+    JourSel = Indice;
     DessineMarqueur(toile, Annee, JourSel, Rouge);
     Graph->MontreJour(An, JourSel);
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "chart/Annee.h"
+#include "solar/Calendrier.h"
 
 class QLabel;
 class QLineEdit;
@@ -78,10 +79,10 @@ class TForm1 : public QWidget {
     // further left so that both end at the same pixel.
     static constexpr int LargeurDJ = 80;
     static constexpr int LargeurDJPolaire = 110;
-    TableAnnee Annee{};   // sunrise and sunset of the plotted year
-    uint16_t An = 0;      // year of DateCalc at the last plot
-    int32_t NumJour = 0;  // day serial: 1 January of An after a plot
-    int32_t JourSel = 0;  // index in Annee of the marked day
+    TableAnnee Annee{};                // sunrise and sunset of the plotted year
+    uint16_t An = 0;                   // year of DateCalc at the last plot
+    int32_t NumJour = 0;               // day serial: 1 January of An after a plot
+    solmarin::IndiceJour JourSel = 0;  // index in Annee of the marked day
 
     void FormCreate();
     void FormClose();
@@ -97,13 +98,13 @@ class TForm1 : public QWidget {
     // not used: a drag above or below the chart still selects by column.
     void GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X, int Y);
 
-    // Moves the selection to day index Jour of the plotted year: the marker,
-    // edDat, the results. A drag and the chart's keys both end here.
-    void SelectionneJour(int32_t Jour);
+    // Moves the selection to the day at Indice in the plotted year: the
+    // marker, edDat, the results. A drag and the chart's keys both end here.
+    void SelectionneJour(solmarin::IndiceJour Indice);
 
-    // Computes the sun of day serial Jour at the latitude in force, shows it
-    // in the result fields and tells screen readers.
-    void CalculeEtAfficheJour(double Jour);
+    // Computes the sun of the day Serie at the latitude in force, shows it in
+    // the result fields and tells screen readers.
+    void CalculeEtAfficheJour(solmarin::SerieJour Serie);
 
     void AfficheResultats();
     void DessineAnnee();

@@ -88,7 +88,7 @@ QString DescriptionGraphVide() {
 
 QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
                               const QString& JourChoisi) {
-    const int64_t premier = SerieDeDate(An, 1, 1);
+    const SerieJour premier = SerieDeDate(An, 1, 1);
     const int jours = static_cast<int>(SerieDeDate(An, 12, 31) - premier) + 1;
     const long double degres = Latitude * 180.0L / kPi;
 

@@ -18,6 +18,8 @@ namespace solmarin {
 // the chart still picks 31 December of a leap year. Its lines are clipped
 // away, and its marker is never seen.
 inline constexpr int JoursAnnee = 366;
+// A day's place in the year's table, 0 to 365: not a day serial.
+using IndiceJour = int32_t;
 using TableAnnee = std::array<JourSoleil, JoursAnnee>;
 
 // Fills Annee with the sun of the 366 days from 1 January at Latitude
@@ -38,11 +40,11 @@ int LigneDuMoment(long double Fraction);
 // evening night of every day in navy, then the red marker of day JourSel.
 // Everything is clipped to the plot area, rows 16 to 255, so that the band row
 // and the bottom strip of the frame stay as they are.
-void DessineAnnee(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel);
+void DessineAnnee(Toile& Canevas, const TableAnnee& Annee, IndiceJour JourSel);
 
 // Draws the day part of column JourSel (rows of sunrise up to, not including,
 // sunset) in Couleur, clipped to the plot area: red marks the chosen day,
 // yellow erases the marker. Does nothing for an index outside the table.
-void DessineMarqueur(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel, QRgb Couleur);
+void DessineMarqueur(Toile& Canevas, const TableAnnee& Annee, IndiceJour JourSel, QRgb Couleur);
 
 }  // namespace solmarin
