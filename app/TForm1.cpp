@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QSlider>
 #include <clocale>
@@ -377,8 +376,8 @@ void TForm1::SelectionneJour(IndiceJour Indice) {
 }
 
 void TForm1::AfficheMessage(const QString& Texte) {
-    if (isSignalConnected(QMetaMethod::fromSignal(&TForm1::MessageIntercepte))) {
-        emit MessageIntercepte(Texte);
+    if (remplacantBoite_) {
+        remplacantBoite_(Texte);
         return;
     }
     QMessageBox boite(QMessageBox::NoIcon, windowTitle(), Texte, QMessageBox::Ok, this);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "chart/Annee.h"
@@ -110,13 +111,15 @@ class TForm1 : public QWidget {
     void DessineAnnee();
 
     // Shows Texte in a modal box with one OK button and returns once the user
-    // has dismissed it; emits MessageIntercepte instead when it is connected.
+    // has dismissed it. Only a stand-in set by RemplaceBoiteMessage replaces
+    // the box.
     void AfficheMessage(const QString& Texte);
 
-  signals:
-    // Each message to the user, instead of a modal box, while anything is
-    // connected here (the tests record or refuse them).
-    void MessageIntercepte(const QString& Texte);
+    // The tests' seam: from now on each message goes to Remplacant instead
+    // of the modal box; an empty function puts the box back.
+    void RemplaceBoiteMessage(std::function<void(const QString&)> Remplacant) {
+        remplacantBoite_ = std::move(Remplacant);
+    }
 
   protected:
     void closeEvent(QCloseEvent* Evenement) override;
@@ -131,6 +134,7 @@ class TForm1 : public QWidget {
     // window, which stops it watching when its own destruction starts.
     SuiviBureau* bureau_ = nullptr;
 
+    std::function<void(const QString&)> remplacantBoite_;  // empty: the real box
     std::string localeNumeriqueAvant_;  // LC_NUMERIC as it was, restored on close or destruction
     bool separateurChange_ = false;
 };

@@ -361,8 +361,7 @@ TEST(CalculLocale, SameResultsUnderAFrenchLocale) {
         TForm1 f;
         std::setlocale(LC_NUMERIC, locales[l]);
         std::vector<QString> messages;
-        QObject::connect(&f, &TForm1::MessageIntercepte,
-                         [&](const QString& Texte) { messages.push_back(Texte); });
+        f.RemplaceBoiteMessage([&](const QString& Texte) { messages.push_back(Texte); });
         f.edDat->setText("21/06/2024");
         for (const QString& t : textes) {
             f.edLat->setText(t);
