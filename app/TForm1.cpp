@@ -325,14 +325,14 @@ void TForm1::DessineAnnee() {
     solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
     Graph->MontreJour(An, JourSel);
     Graph->update();
+    descriptionAnnee_ = DescriptionAnneeTracee(Annee, An, LimiteAuxPoles(Latitude));
     DecritGraph();
 }
 
 void TForm1::DecritGraph() {
     // The chosen day is the one just computed and spoken; Zenith itself may
     // since hold the plot's last day.
-    Graph->DecritAnnee(
-        DescriptionGraphAnnee(Annee, An, LimiteAuxPoles(Latitude), Annonceur->Texte()));
+    Graph->DecritAnnee(DescriptionGraphAnnee(descriptionAnnee_, Annonceur->Texte()));
 }
 
 void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,

@@ -135,6 +135,9 @@ class TForm1 : public QWidget {
     SuiviBureau* bureau_ = nullptr;
 
     std::function<void(const QString&)> remplacantBoite_;  // empty: the real box
+    // The plotted year in words, made by each plot for the chart's
+    // description, which each selection then completes.
+    QString descriptionAnnee_;
     std::string localeNumeriqueAvant_;  // LC_NUMERIC as it was, restored on close or destruction
     bool separateurChange_ = false;
 };

@@ -86,8 +86,7 @@ QString DescriptionGraphVide() {
            ImageGraph::AideClavier();
 }
 
-QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
-                              const QString& JourChoisi) {
+QString DescriptionAnneeTracee(const TableAnnee& Annee, uint16_t An, long double Latitude) {
     const SerieJour premier = SerieDeDate(An, 1, 1);
     const int jours = static_cast<int>(SerieDeDate(An, 12, 31) - premier) + 1;
     const long double degres = Latitude * 180.0L / kPi;
@@ -109,9 +108,12 @@ QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double 
     else if (resume.PlusCourt >= 0)
         phrases << QStringLiteral("Jour le plus court : %1, %2 de jour.")
                        .arg(Date(premier + resume.PlusCourt), Heure(resume.DureePlusCourt));
-    phrases << QStringLiteral("Jour choisi, marqué en rouge : %1.").arg(JourChoisi);
-    phrases << ImageGraph::AideClavier();
     return phrases.join(u' ');
+}
+
+QString DescriptionGraphAnnee(const QString& AnneeTracee, const QString& JourChoisi) {
+    return AnneeTracee + QStringLiteral(" Jour choisi, marqué en rouge : %1. ").arg(JourChoisi) +
+           ImageGraph::AideClavier();
 }
 
 }  // namespace solmarin

@@ -31,10 +31,14 @@ QString TexteDuJourCopie(double Jour, long double Latitude, const JourSoleil& So
 // The chart's text alternative before anything has been plotted.
 QString DescriptionGraphVide();
 
-// The chart's text alternative after a plot: the year and the latitude, the
-// longest and the shortest day or the spans of polar day and polar night,
-// and the selected day (JourChoisi, the text TexteDuJourParle gives for it).
-QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
-                              const QString& JourChoisi);
+// What the chart says of a plotted year: the year and the latitude, the
+// longest and the shortest day or the spans of polar day and polar night.
+// Made once per plot; a new selected day does not change it.
+QString DescriptionAnneeTracee(const TableAnnee& Annee, uint16_t An, long double Latitude);
+
+// The chart's text alternative after a plot: the year's description
+// (DescriptionAnneeTracee), the selected day (JourChoisi, the text
+// TexteDuJourParle gives for it) and the chart's keys.
+QString DescriptionGraphAnnee(const QString& AnneeTracee, const QString& JourChoisi);
 
 }  // namespace solmarin
