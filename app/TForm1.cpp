@@ -139,6 +139,8 @@ void TForm1::CreeControles() {
 
     Graph = new ImageGraph(this);
     Graph->setGeometry(41, 144, Geometrie::Largeur, Geometrie::Hauteur);
+    // The chart's keys step from the window's own year and marked day.
+    Graph->SuitJour(An, JourSel);
 
     Label4 = NouveauLabel(this, QStringLiteral("(jj/mm/aaaa)"), 46, 62, 69, 16);
     Colore(Label4, Bleu);
@@ -323,7 +325,6 @@ void TForm1::DessineAnnee() {
     CalculeAnnee(Latitude, Annee, Hauteur, Azimut, Zenith);
     JourSel = static_cast<IndiceJour>(DateCalc - NumJour);
     solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
-    Graph->MontreJour(An, JourSel);
     Graph->update();
     descriptionAnnee_ = DescriptionAnneeTracee(Annee, An, LimiteAuxPoles(Latitude));
     DecritGraph();
@@ -353,7 +354,6 @@ void TForm1::SelectionneJour(IndiceJour Indice) {
     DessineMarqueur(toile, Annee, ancien, Jaune);
     JourSel = Indice;
     DessineMarqueur(toile, Annee, JourSel, Rouge);
-    Graph->MontreJour(An, JourSel);
 
     NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1) + JourSel);
     edDat->setText(QString::fromStdString(DateVersTexte(NumJour)));
