@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QSlider>
 #include <algorithm>
-#include <cmath>
 
 #include "app/Annonceur.h"
 #include "app/ImageGraph.h"
 #include "app/TextesParles.h"
 #include "app/VersionsQt.h"
+#include "solar/Latitude.h"
 
 namespace solmarin {
 
@@ -31,9 +31,8 @@ void NommeSelonLabel(QLabel* Label, QWidget* Champ) {
     Champ->setAccessibleName(SansDeuxPoints(Label->text()));
 }
 
-// The slider's position is in half degrees.
 long double DegresDuCurseur(const QSlider& Curseur) {
-    return Curseur.value() / 2.0L;
+    return DegresDePosition(Curseur.value());
 }
 
 // What screen readers speak for the slider's value, "45.5" (TexteValeurCurseur).
@@ -95,15 +94,17 @@ class CurseurAccessible : public QAccessibleWidget,
 
     QVariant currentValue() const override { return static_cast<double>(Degres()); }
     void setCurrentValue(const QVariant& Valeur) override {
-        curseur()->setValue(static_cast<int>(std::lround(Valeur.toDouble() * 2.0)));
+        curseur()->setValue(PositionDeDegres(Valeur.toDouble()));
     }
-    QVariant maximumValue() const override { return curseur()->maximum() / 2.0; }
-    QVariant minimumValue() const override { return curseur()->minimum() / 2.0; }
-    QVariant minimumStepSize() const override { return curseur()->singleStep() / 2.0; }
+    QVariant maximumValue() const override { return EnDouble(curseur()->maximum()); }
+    QVariant minimumValue() const override { return EnDouble(curseur()->minimum()); }
+    QVariant minimumStepSize() const override { return EnDouble(curseur()->singleStep()); }
 
   private:
     QSlider* curseur() const { return static_cast<QSlider*>(widget()); }
     long double Degres() const { return DegresDuCurseur(*curseur()); }
+    // A slider position as the degrees an assistive technology handles.
+    static double EnDouble(int Position) { return static_cast<double>(DegresDePosition(Position)); }
 };
 
 // The chart is a picture whose description says what it shows: how to use

@@ -64,8 +64,8 @@ std::vector<TexteEtPlace> TextesAPlacer(const ControlesAAdapter& Controles) {
         textes.push_back(place);
     };
     ajoute(TexteHeure(0), Controles.LargeurDuree);
-    for (const TriplePolaire& t : {TripleJourPolaire, TripleNuitPolaire}) {
-        const TextesDuJour polaires = TextesDesResultats(t.Lever, t.Zenith, t.Coucher);
+    for (const JourSoleil& t : {TripleJourPolaire, TripleNuitPolaire}) {
+        const TextesDuJour polaires = TextesDesResultats(t);
         for (const std::string* heure : {&polaires.Lever, &polaires.Zenith, &polaires.Coucher})
             ajoute(*heure, Controles.LargeurDuree);
         ajoute(polaires.DureeJour, Controles.LargeurDureePolaire);

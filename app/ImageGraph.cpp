@@ -71,11 +71,6 @@ void ImageGraph::contextMenuEvent(QContextMenuEvent* Evenement) {
     menu_->setActiveAction(copieGraphique_);
 }
 
-void ImageGraph::MontreJour(uint16_t An, int32_t Jour) {
-    an_ = An;
-    jour_ = Jour;
-}
-
 Toile& ImageGraph::Canevas() {
     if (!toile_) toile_.emplace();
     return *toile_;
@@ -200,15 +195,17 @@ std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifier
     if (TouchesTenues(Touches) != Qt::NoModifier) return std::nullopt;
     const std::optional<Saut> saut = SautDeTouche(Touche);
     if (!saut) return std::nullopt;
-    const int64_t premier = an_ == 0 ? 0 : SerieDeDate(an_, 1, 1);
-    const int64_t dernier = an_ == 0 ? 0 : SerieDeDate(an_, 12, 31) - premier;
+    const uint16_t an = an_ == nullptr ? 0 : *an_;
+    const IndiceJour jour = jour_ == nullptr ? 0 : *jour_;
+    const SerieJour premier = an == 0 ? 0 : SerieDeDate(an, 1, 1);
+    const int64_t dernier = an == 0 ? 0 : SerieDeDate(an, 12, 31) - premier;
     int64_t cible = 0;
     switch (*saut) {
         case Saut::JourAvant:
-            cible = jour_ - 1;
+            cible = jour - 1;
             break;
         case Saut::JourApres:
-            cible = jour_ + 1;
+            cible = jour + 1;
             break;
         case Saut::PremierJour:
             cible = 0;
@@ -218,11 +215,11 @@ std::optional<int64_t> ImageGraph::JourDeTouche(int Touche, Qt::KeyboardModifier
             break;
         case Saut::MoisAvant:
         case Saut::MoisApres:
-            cible = MemeJourAutreMois(premier + jour_, *saut == Saut::MoisAvant ? -1 : 1) - premier;
+            cible = MemeJourAutreMois(premier + jour, *saut == Saut::MoisAvant ? -1 : 1) - premier;
             break;
     }
     // Before the first plot there is no year; outside it there is no day.
-    if (an_ == 0 || cible < 0 || cible > dernier) return JourHorsAnnee;
+    if (an == 0 || cible < 0 || cible > dernier) return JourHorsAnnee;
     return cible;
 }
 
@@ -260,7 +257,7 @@ void ImageGraph::keyPressEvent(QKeyEvent* Evenement) {
         return;
     }
     Evenement->accept();
-    if (*jour != JourHorsAnnee) emit JourChoisi(static_cast<int32_t>(*jour));
+    if (*jour != JourHorsAnnee) emit JourChoisi(static_cast<IndiceJour>(*jour));
     MontreMarqueFocus(true);
 }
 

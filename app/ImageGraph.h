@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "chart/Annee.h"
 #include "chart/Toile.h"
 
 class QAction;
@@ -29,9 +30,14 @@ class ImageGraph : public QWidget {
     Toile& Canevas();
     bool ACanevas() const { return toile_.has_value(); }
 
-    // The year plotted and the index of its marked day, from which the keys
-    // pick; An is 0 before the first plot.
-    void MontreJour(uint16_t An, int32_t Jour);
+    // Where the keys read the plotted year and the index of its marked day
+    // (An is 0 before the first plot): the owner's fields, read at each key
+    // and never copied, so that the chart and its owner cannot disagree.
+    // They must outlive the chart. Until this is called the chart has no year.
+    void SuitJour(const uint16_t& An, const IndiceJour& JourSel) {
+        an_ = &An;
+        jour_ = &JourSel;
+    }
 
     // The day the key Touche picks, as an index in the plotted year: Left and
     // Right the day before or after, PageUp and PageDown the same day of the
@@ -80,8 +86,8 @@ class ImageGraph : public QWidget {
     // Every move with a button held: buttons and modifiers held, pointer
     // position in chart pixels.
     void SourisBouge(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X, int Y);
-    // A key picked day index Jour of the plotted year.
-    void JourChoisi(int32_t Jour);
+    // A key picked the day at Indice in the plotted year.
+    void JourChoisi(solmarin::IndiceJour Indice);
 
   protected:
     void paintEvent(QPaintEvent* Evenement) override;
@@ -98,8 +104,8 @@ class ImageGraph : public QWidget {
     void PublieDescription();
 
     std::optional<Toile> toile_;
-    uint16_t an_ = 0;
-    int32_t jour_ = 0;
+    const uint16_t* an_ = nullptr;
+    const IndiceJour* jour_ = nullptr;
     QString description_;
     bool marqueFocus_ = false;  // the chart has the focus and the keyboard is in use
     QString resultats_;

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QMetaMethod>
 #include <QPushButton>
 #include <QSlider>
 #include <clocale>
@@ -140,6 +139,8 @@ void TForm1::CreeControles() {
 
     Graph = new ImageGraph(this);
     Graph->setGeometry(41, 144, Geometrie::Largeur, Geometrie::Hauteur);
+    // The chart's keys step from the window's own year and marked day.
+    Graph->SuitJour(An, JourSel);
 
     Label4 = NouveauLabel(this, QStringLiteral("(jj/mm/aaaa)"), 46, 62, 69, 16);
     Colore(Label4, Bleu);
@@ -274,24 +275,24 @@ void TForm1::CalculerClick() {
     }
 
     Latitude = LimiteAuxPoles(Latitude);
-    CalculeEtAfficheJour(DateCalc);
+    CalculeEtAfficheJour(static_cast<SerieJour>(DateCalc));
     DessineAnnee();
 }
 
-void TForm1::CalculeEtAfficheJour(double Jour) {
+void TForm1::CalculeEtAfficheJour(SerieJour Serie) {
+    const auto jour = static_cast<double>(Serie);
     // Latitude may lack the pole margin here (a date was rejected after it was
     // accepted). At exactly ±90° the latitude's cosine rounds to a hair below
     // zero and the calculator would report the wrong polar case, so the margin
     // is applied to this calculation; any other latitude is unchanged by it.
-    CalculSoleil(LimiteAuxPoles(Latitude), 0.0L, 0.0L, 0.0L, Jour, Hauteur, Azimut, Lever, Coucher,
+    CalculSoleil(LimiteAuxPoles(Latitude), 0.0L, 0.0L, 0.0L, jour, Hauteur, Azimut, Lever, Coucher,
                  Zenith);
     AfficheResultats();
     // With the slider focused, the screen reader speaks its new value first.
-    Annonceur->Dit(TexteDuJourParle(Jour, Lever, Zenith, Coucher),
+    Annonceur->Dit(TexteDuJourParle(jour, SoleilDuJour()),
                    CurLat->hasFocus() ? solmarin::Annonceur::Suite::ApresValeur
                                       : solmarin::Annonceur::Suite::Seul);
-    Graph->MontreResultats(
-        TexteDuJourCopie(Jour, LimiteAuxPoles(Latitude), Lever, Zenith, Coucher));
+    Graph->MontreResultats(TexteDuJourCopie(jour, LimiteAuxPoles(Latitude), SoleilDuJour()));
 }
 
 void TForm1::CurLatChange() {
@@ -305,7 +306,7 @@ void TForm1::edLatChange() {
 }
 
 void TForm1::AfficheResultats() {
-    const TextesDuJour textes = TextesDesResultats(Lever, Zenith, Coucher);
+    const TextesDuJour textes = TextesDesResultats(SoleilDuJour());
     edLS->setText(QString::fromStdString(textes.Lever));
     edCS->setText(QString::fromStdString(textes.Coucher));
     edZS->setText(QString::fromStdString(textes.Zenith));
@@ -318,22 +319,21 @@ void TForm1::AfficheResultats() {
 
 void TForm1::DessineAnnee() {
     // DateCalc is a whole day of years 1..9999, accepted by CalculerClick.
-    const int64_t jour = static_cast<int64_t>(std::trunc(DateCalc));
+    const auto jour = static_cast<SerieJour>(std::trunc(DateCalc));
     An = static_cast<uint16_t>(DateDeSerie(jour).An);
     NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1));
     CalculeAnnee(Latitude, Annee, Hauteur, Azimut, Zenith);
-    JourSel = static_cast<int32_t>(DateCalc - NumJour);
+    JourSel = static_cast<IndiceJour>(DateCalc - NumJour);
     solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
-    Graph->MontreJour(An, JourSel);
     Graph->update();
+    descriptionAnnee_ = DescriptionAnneeTracee(Annee, An, LimiteAuxPoles(Latitude));
     DecritGraph();
 }
 
 void TForm1::DecritGraph() {
     // The chosen day is the one just computed and spoken; Zenith itself may
     // since hold the plot's last day.
-    Graph->DecritAnnee(
-        DescriptionGraphAnnee(Annee, An, LimiteAuxPoles(Latitude), Annonceur->Texte()));
+    Graph->DecritAnnee(DescriptionGraphAnnee(descriptionAnnee_, Annonceur->Texte()));
 }
 
 void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X,
@@ -348,13 +348,12 @@ void TForm1::GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touc
     SelectionneJour(jour);
 }
 
-void TForm1::SelectionneJour(int32_t Jour) {
+void TForm1::SelectionneJour(IndiceJour Indice) {
     Toile& toile = Graph->Canevas();
     const int ancien = JourSel;
     DessineMarqueur(toile, Annee, ancien, Jaune);
-    JourSel = Jour;
+    JourSel = Indice;
     DessineMarqueur(toile, Annee, JourSel, Rouge);
-    Graph->MontreJour(An, JourSel);
 
     NumJour = static_cast<int32_t>(SerieDeDate(An, 1, 1) + JourSel);
     edDat->setText(QString::fromStdString(DateVersTexte(NumJour)));
@@ -377,8 +376,8 @@ void TForm1::SelectionneJour(int32_t Jour) {
 }
 
 void TForm1::AfficheMessage(const QString& Texte) {
-    if (isSignalConnected(QMetaMethod::fromSignal(&TForm1::MessageIntercepte))) {
-        emit MessageIntercepte(Texte);
+    if (remplacantBoite_) {
+        remplacantBoite_(Texte);
         return;
     }
     QMessageBox boite(QMessageBox::NoIcon, windowTitle(), Texte, QMessageBox::Ok, this);

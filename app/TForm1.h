@@ -4,9 +4,11 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "chart/Annee.h"
+#include "solar/Calendrier.h"
 
 class QLabel;
 class QLineEdit;
@@ -60,6 +62,10 @@ class TForm1 : public QWidget {
     // after a drag, the picked day's. The result fields are filled before the
     // plot runs and show the chosen day all the same.
     long double Lever = 0, Zenith = 0, Coucher = 0;
+    // The three as one value for the texts and the announcement.
+    solmarin::JourSoleil SoleilDuJour() const {
+        return {.Lever = Lever, .Coucher = Coucher, .Zenith = Zenith};
+    }
     // The sun's elevation and azimuth at the computed moment, radians. The
     // calculator gives the sun's position with the day's events and the window
     // keeps it, though no control shows it: the tests read it to check that the
@@ -74,10 +80,10 @@ class TForm1 : public QWidget {
     // further left so that both end at the same pixel.
     static constexpr int LargeurDJ = 80;
     static constexpr int LargeurDJPolaire = 110;
-    TableAnnee Annee{};   // sunrise and sunset of the plotted year
-    uint16_t An = 0;      // year of DateCalc at the last plot
-    int32_t NumJour = 0;  // day serial: 1 January of An after a plot
-    int32_t JourSel = 0;  // index in Annee of the marked day
+    TableAnnee Annee{};                // sunrise and sunset of the plotted year
+    uint16_t An = 0;                   // year of DateCalc at the last plot
+    int32_t NumJour = 0;               // day serial: 1 January of An after a plot
+    solmarin::IndiceJour JourSel = 0;  // index in Annee of the marked day
 
     void FormCreate();
     void FormClose();
@@ -93,25 +99,27 @@ class TForm1 : public QWidget {
     // not used: a drag above or below the chart still selects by column.
     void GraphMouseMove(Qt::MouseButtons Boutons, Qt::KeyboardModifiers Touches, int X, int Y);
 
-    // Moves the selection to day index Jour of the plotted year: the marker,
-    // edDat, the results. A drag and the chart's keys both end here.
-    void SelectionneJour(int32_t Jour);
+    // Moves the selection to the day at Indice in the plotted year: the
+    // marker, edDat, the results. A drag and the chart's keys both end here.
+    void SelectionneJour(solmarin::IndiceJour Indice);
 
-    // Computes the sun of day serial Jour at the latitude in force, shows it
-    // in the result fields and tells screen readers.
-    void CalculeEtAfficheJour(double Jour);
+    // Computes the sun of the day Serie at the latitude in force, shows it in
+    // the result fields and tells screen readers.
+    void CalculeEtAfficheJour(solmarin::SerieJour Serie);
 
     void AfficheResultats();
     void DessineAnnee();
 
     // Shows Texte in a modal box with one OK button and returns once the user
-    // has dismissed it; emits MessageIntercepte instead when it is connected.
+    // has dismissed it. Only a stand-in set by RemplaceBoiteMessage replaces
+    // the box.
     void AfficheMessage(const QString& Texte);
 
-  signals:
-    // Each message to the user, instead of a modal box, while anything is
-    // connected here (the tests record or refuse them).
-    void MessageIntercepte(const QString& Texte);
+    // The tests' seam: from now on each message goes to Remplacant instead
+    // of the modal box; an empty function puts the box back.
+    void RemplaceBoiteMessage(std::function<void(const QString&)> Remplacant) {
+        remplacantBoite_ = std::move(Remplacant);
+    }
 
   protected:
     void closeEvent(QCloseEvent* Evenement) override;
@@ -126,6 +134,10 @@ class TForm1 : public QWidget {
     // window, which stops it watching when its own destruction starts.
     SuiviBureau* bureau_ = nullptr;
 
+    std::function<void(const QString&)> remplacantBoite_;  // empty: the real box
+    // The plotted year in words, made by each plot for the chart's
+    // description, which each selection then completes.
+    QString descriptionAnnee_;
     std::string localeNumeriqueAvant_;  // LC_NUMERIC as it was, restored on close or destruction
     bool separateurChange_ = false;
 };

@@ -54,9 +54,8 @@ QString TexteValeurCurseur(long double Degres) {
 namespace {
 
 // Quoi, then the four results of the day or its polar words.
-QString ResultatsDuJour(const QString& Quoi, long double Lever, long double Zenith,
-                        long double Coucher) {
-    const TextesDuJour t = TextesDesResultats(Lever, Zenith, Coucher);
+QString ResultatsDuJour(const QString& Quoi, const JourSoleil& Soleil) {
+    const TextesDuJour t = TextesDesResultats(Soleil);
     if (t.Polaire) return Quoi + QStringLiteral(" : ") + QString::fromStdString(t.DureeJour);
     return QStringLiteral("%1 : Lever %2, Zénith %3, Coucher %4, Durée du jour %5")
         .arg(Quoi, QString::fromStdString(t.Lever), QString::fromStdString(t.Zenith),
@@ -65,16 +64,15 @@ QString ResultatsDuJour(const QString& Quoi, long double Lever, long double Zeni
 
 }  // namespace
 
-QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, long double Coucher) {
-    return ResultatsDuJour(QString::fromStdString(DateVersTexte(Jour)), Lever, Zenith, Coucher);
+QString TexteDuJourParle(double Jour, const JourSoleil& Soleil) {
+    return ResultatsDuJour(QString::fromStdString(DateVersTexte(Jour)), Soleil);
 }
 
-QString TexteDuJourCopie(double Jour, long double Latitude, long double Lever, long double Zenith,
-                         long double Coucher) {
+QString TexteDuJourCopie(double Jour, long double Latitude, const JourSoleil& Soleil) {
     const QString quoi = QStringLiteral("%1, latitude %2")
                              .arg(QString::fromStdString(DateVersTexte(Jour)),
                                   TexteLatitudeParlee(Latitude * 180.0L / kPi));
-    return ResultatsDuJour(quoi, Lever, Zenith, Coucher);
+    return ResultatsDuJour(quoi, Soleil);
 }
 
 QString DescriptionGraphVide() {
@@ -88,9 +86,8 @@ QString DescriptionGraphVide() {
            ImageGraph::AideClavier();
 }
 
-QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
-                              const QString& JourChoisi) {
-    const int64_t premier = SerieDeDate(An, 1, 1);
+QString DescriptionAnneeTracee(const TableAnnee& Annee, uint16_t An, long double Latitude) {
+    const SerieJour premier = SerieDeDate(An, 1, 1);
     const int jours = static_cast<int>(SerieDeDate(An, 12, 31) - premier) + 1;
     const long double degres = Latitude * 180.0L / kPi;
 
@@ -111,9 +108,12 @@ QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double 
     else if (resume.PlusCourt >= 0)
         phrases << QStringLiteral("Jour le plus court : %1, %2 de jour.")
                        .arg(Date(premier + resume.PlusCourt), Heure(resume.DureePlusCourt));
-    phrases << QStringLiteral("Jour choisi, marqué en rouge : %1.").arg(JourChoisi);
-    phrases << ImageGraph::AideClavier();
     return phrases.join(u' ');
+}
+
+QString DescriptionGraphAnnee(const QString& AnneeTracee, const QString& JourChoisi) {
+    return AnneeTracee + QStringLiteral(" Jour choisi, marqué en rouge : %1. ").arg(JourChoisi) +
+           ImageGraph::AideClavier();
 }
 
 }  // namespace solmarin

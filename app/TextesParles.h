@@ -21,21 +21,24 @@ QString TexteValeurCurseur(long double Degres);
 
 // The date and the four results of a day, or its polar words:
 // "21/06/2024 : Lever 03:55:57, Zénith 12:01:26, Coucher 20:06:55, Durée du jour 16:10:57".
-QString TexteDuJourParle(double Jour, long double Lever, long double Zenith, long double Coucher);
+QString TexteDuJourParle(double Jour, const JourSoleil& Soleil);
 
 // The line the chart's menu copies for the shown day: its date, the latitude
 // (radians) and the four results or the polar words, in the same words as
 // TexteDuJourParle: "21/06/2024, latitude 48,85° nord : Lever 03:55:57, ...".
-QString TexteDuJourCopie(double Jour, long double Latitude, long double Lever, long double Zenith,
-                         long double Coucher);
+QString TexteDuJourCopie(double Jour, long double Latitude, const JourSoleil& Soleil);
 
 // The chart's text alternative before anything has been plotted.
 QString DescriptionGraphVide();
 
-// The chart's text alternative after a plot: the year and the latitude, the
-// longest and the shortest day or the spans of polar day and polar night,
-// and the selected day (JourChoisi, the text TexteDuJourParle gives for it).
-QString DescriptionGraphAnnee(const TableAnnee& Annee, uint16_t An, long double Latitude,
-                              const QString& JourChoisi);
+// What the chart says of a plotted year: the year and the latitude, the
+// longest and the shortest day or the spans of polar day and polar night.
+// Made once per plot; a new selected day does not change it.
+QString DescriptionAnneeTracee(const TableAnnee& Annee, uint16_t An, long double Latitude);
+
+// The chart's text alternative after a plot: the year's description
+// (DescriptionAnneeTracee), the selected day (JourChoisi, the text
+// TexteDuJourParle gives for it) and the chart's keys.
+QString DescriptionGraphAnnee(const QString& AnneeTracee, const QString& JourChoisi);
 
 }  // namespace solmarin

@@ -21,7 +21,7 @@ namespace {
 // A window that is never shown: the handlers run as they do on screen, and
 // update() on a hidden widget schedules no repaint.
 void Prepare(TForm1& Form1) {
-    QObject::connect(&Form1, &TForm1::MessageIntercepte, &Form1, [](const QString&) {});
+    Form1.RemplaceBoiteMessage([](const QString&) {});
     Form1.edDat->setText(QStringLiteral("21/06/2024"));
     Form1.edLat->setText(QStringLiteral("45.3"));
 }

@@ -64,7 +64,7 @@ int LigneDuMoment(long double Fraction) {
     return HautTrace + static_cast<int>(std::clamp(r, -kLignesMax, kLignesMax));
 }
 
-void DessineAnnee(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel) {
+void DessineAnnee(Toile& Canevas, const TableAnnee& Annee, IndiceJour JourSel) {
     Canevas.RempliRectangle(GaucheTrace, HautTrace, Largeur, BasTrace, Jaune);
     // Night before sunrise: from midnight down to the sunrise row, excluded.
     int x = GaucheTrace;
@@ -77,7 +77,7 @@ void DessineAnnee(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel) {
     DessineMarqueur(Canevas, Annee, JourSel, Rouge);
 }
 
-void DessineMarqueur(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel, QRgb Couleur) {
+void DessineMarqueur(Toile& Canevas, const TableAnnee& Annee, IndiceJour JourSel, QRgb Couleur) {
     if (JourSel < 0 || JourSel >= JoursAnnee) return;
     const JourSoleil& jour = Annee[static_cast<size_t>(JourSel)];
     TraceDansLeTrace(Canevas, GaucheTrace + JourSel, LigneDuMoment(jour.Lever),

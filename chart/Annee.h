@@ -11,19 +11,6 @@
 
 namespace solmarin {
 
-// Sunrise, sunset and solar noon of one day, fractions of the day, as the
-// calculator gives them: a polar day or night is its exact triple.
-struct JourSoleil {
-    long double Lever = 0;
-    long double Coucher = 0;
-    long double Zenith = 0;
-};
-
-// The kind of a table day: the calculator's own rule on the day's triple.
-inline NatureDuJour NatureDuJourDe(const JourSoleil& Jour) {
-    return NatureDuJourDe(Jour.Lever, Jour.Coucher, Jour.Zenith);
-}
-
 // Entry i is the day i days after 1 January. Entry 365 is 31 December of a
 // leap year, or 1 January of the next year; its column (x 385) lies just
 // outside the picture. That is deliberate: one table size serves every year,
@@ -31,6 +18,8 @@ inline NatureDuJour NatureDuJourDe(const JourSoleil& Jour) {
 // the chart still picks 31 December of a leap year. Its lines are clipped
 // away, and its marker is never seen.
 inline constexpr int JoursAnnee = 366;
+// A day's place in the year's table, 0 to 365: not a day serial.
+using IndiceJour = int32_t;
 using TableAnnee = std::array<JourSoleil, JoursAnnee>;
 
 // Fills Annee with the sun of the 366 days from 1 January at Latitude
@@ -51,11 +40,11 @@ int LigneDuMoment(long double Fraction);
 // evening night of every day in navy, then the red marker of day JourSel.
 // Everything is clipped to the plot area, rows 16 to 255, so that the band row
 // and the bottom strip of the frame stay as they are.
-void DessineAnnee(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel);
+void DessineAnnee(Toile& Canevas, const TableAnnee& Annee, IndiceJour JourSel);
 
 // Draws the day part of column JourSel (rows of sunrise up to, not including,
 // sunset) in Couleur, clipped to the plot area: red marks the chosen day,
 // yellow erases the marker. Does nothing for an index outside the table.
-void DessineMarqueur(Toile& Canevas, const TableAnnee& Annee, int32_t JourSel, QRgb Couleur);
+void DessineMarqueur(Toile& Canevas, const TableAnnee& Annee, IndiceJour JourSel, QRgb Couleur);
 
 }  // namespace solmarin

@@ -67,8 +67,9 @@ void VerifieHeure(long double x) {
 }
 
 void VerifieJour(long double Lever, long double Zenith, long double Coucher) {
-    const TextesDuJour j = TextesDesResultats(Lever, Zenith, Coucher);
-    const NatureDuJour nature = NatureDuJourDe(Lever, Coucher, Zenith);
+    const JourSoleil soleil{.Lever = Lever, .Coucher = Coucher, .Zenith = Zenith};
+    const TextesDuJour j = TextesDesResultats(soleil);
+    const NatureDuJour nature = NatureDuJourDe(soleil);
     if (nature == NatureDuJour::JourPolaire) {
         Verifie(j.Polaire && j.DureeJour == "Jour permanent", "a day without sunset");
     } else if (nature == NatureDuJour::NuitPolaire) {

@@ -17,7 +17,7 @@ namespace solmarin {
 
 namespace {
 
-void EcritLeTriple(const TriplePolaire& Triple, long double& Lever, long double& Coucher,
+void EcritLeTriple(const JourSoleil& Triple, long double& Lever, long double& Coucher,
                    long double& Zenith) {
     Lever = Triple.Lever;
     Coucher = Triple.Coucher;
@@ -33,7 +33,7 @@ long double AnneeFractionnaire(double DateJour) {
     long double J = std::numeric_limits<long double>::quiet_NaN();
     if (std::fabs(DateJour) <= SerieMaxCalendrier) {
         J = static_cast<long double>(
-            SerieDuPremierJanvier(static_cast<int64_t>(std::trunc(DateJour))));
+            SerieDuPremierJanvier(static_cast<SerieJour>(std::trunc(DateJour))));
     }
     const long double N = static_cast<long double>(DateJour) - J;
     // The Fourier series were fitted to a 365-day year. Leap years keep the same

@@ -11,22 +11,28 @@ enum class NatureDuJour {
     NuitPolaire   // the sun does not rise
 };
 
-// The outputs of a polar day, in the calculator's order. They are exact values
-// that no ordinary day produces, so they are recognised by equality.
-struct TriplePolaire {
-    long double Lever;
-    long double Coucher;
-    long double Zenith;
+// Sunrise, sunset and solar noon of one day, fractions of the day, as the
+// calculator gives them. Every reader of the three times (the texts, the
+// announcement, the year table) takes them as one value, so their order
+// cannot be swapped on the way; build one with designators.
+struct JourSoleil {
+    long double Lever = 0;
+    long double Coucher = 0;
+    long double Zenith = 0;
 };
-inline constexpr TriplePolaire TripleJourPolaire{0.0L, 1.0L, 0.5L};
-inline constexpr TriplePolaire TripleNuitPolaire{0.0L, 0.0L, 0.0L};
 
-// The kind of a day from the calculator's sunrise, sunset and noon: a polar
-// kind for its exact triple only, an ordinary day for any other values.
-// Inline: the year's summary classifies each of its days.
-constexpr NatureDuJour NatureDuJourDe(long double Lever, long double Coucher, long double Zenith) {
-    const auto est = [&](const TriplePolaire& Triple) {
-        return Lever == Triple.Lever && Coucher == Triple.Coucher && Zenith == Triple.Zenith;
+// The outputs of a polar day or night. They are exact values that no ordinary
+// day produces, so they are recognised by equality.
+inline constexpr JourSoleil TripleJourPolaire{.Lever = 0.0L, .Coucher = 1.0L, .Zenith = 0.5L};
+inline constexpr JourSoleil TripleNuitPolaire{.Lever = 0.0L, .Coucher = 0.0L, .Zenith = 0.0L};
+
+// The kind of a day from its three times: a polar kind for its exact triple
+// only, an ordinary day for any other values. Inline: the year's summary
+// classifies each of its days.
+constexpr NatureDuJour NatureDuJourDe(const JourSoleil& Jour) {
+    const auto est = [&](const JourSoleil& Triple) {
+        return Jour.Lever == Triple.Lever && Jour.Coucher == Triple.Coucher &&
+               Jour.Zenith == Triple.Zenith;
     };
     if (est(TripleJourPolaire)) return NatureDuJour::JourPolaire;
     if (est(TripleNuitPolaire)) return NatureDuJour::NuitPolaire;

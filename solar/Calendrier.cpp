@@ -30,7 +30,7 @@ bool DateValide(int64_t An, int Mois, int Jour) {
 
 // Days from civil, counted in 400-year eras that start on 1 March, so that the
 // leap day is the last day of its year (H. Hinnant's algorithm).
-int64_t SerieDeDate(int64_t An, int Mois, int Jour) {
+SerieJour SerieDeDate(int64_t An, int Mois, int Jour) {
     const int64_t a = Mois <= 2 ? An - 1 : An;
     const int64_t ere = DivPlancher(a, 400);
     const int64_t anDEre = a - ere * 400;  // 0..399
@@ -39,7 +39,7 @@ int64_t SerieDeDate(int64_t An, int Mois, int Jour) {
     return ere * 146097 + jourDEre - 719468 + kSerie1970;
 }
 
-DateCivile DateDeSerie(int64_t Serie) {
+DateCivile DateDeSerie(SerieJour Serie) {
     const int64_t z = Serie - kSerie1970 + 719468;
     const int64_t ere = DivPlancher(z, 146097);
     const int64_t jourDEre = z - ere * 146097;  // 0..146096
@@ -54,11 +54,11 @@ DateCivile DateDeSerie(int64_t Serie) {
     return d;
 }
 
-int64_t SerieDuPremierJanvier(int64_t Serie) {
+SerieJour SerieDuPremierJanvier(SerieJour Serie) {
     return SerieDeDate(DateDeSerie(Serie).An, 1, 1);
 }
 
-int64_t MemeJourAutreMois(int64_t Serie, int64_t Mois) {
+SerieJour MemeJourAutreMois(SerieJour Serie, int64_t Mois) {
     const DateCivile d = DateDeSerie(Serie);
     // Months counted from January of year 0, split back with the floor so that
     // years before 1 stay on the same calendar.

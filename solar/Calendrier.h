@@ -6,6 +6,10 @@
 
 namespace solmarin {
 
+// A whole day serial: the days since 30 December 1899. A serial with a time
+// of day, as the calculator and the date texts take it, is a double.
+using SerieJour = int64_t;
+
 // A calendar date. The year is not limited to 1..9999: serials outside that
 // range still split into a (possibly negative or five-digit) year.
 struct DateCivile {
@@ -25,21 +29,21 @@ bool DateValide(int64_t An, int Mois, int Jour);
 
 // Day serial of a date (30/12/1899 is 0, 01/01/1900 is 2, 01/01/2000 is 36526).
 // The month and day must be in range; years of any sign are accepted.
-int64_t SerieDeDate(int64_t An, int Mois, int Jour);
+SerieJour SerieDeDate(int64_t An, int Mois, int Jour);
 
 // Calendar date of a whole day serial; the inverse of SerieDeDate.
-DateCivile DateDeSerie(int64_t Serie);
+DateCivile DateDeSerie(SerieJour Serie);
 
 // The largest magnitude of a serial the calendar splits: about 2.7 million
 // millennia either way, far beyond any date yet far inside its 64-bit arithmetic.
 inline constexpr double SerieMaxCalendrier = 1e12;
 
 // Serial of 1 January of the year in which the day serial falls.
-int64_t SerieDuPremierJanvier(int64_t Serie);
+SerieJour SerieDuPremierJanvier(SerieJour Serie);
 
 // Serial of the same day of the month Mois months later (earlier when
 // negative), or of that month's last day when it is shorter: one month after
 // 31 January is 28 or 29 February.
-int64_t MemeJourAutreMois(int64_t Serie, int64_t Mois);
+SerieJour MemeJourAutreMois(SerieJour Serie, int64_t Mois);
 
 }  // namespace solmarin

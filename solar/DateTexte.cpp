@@ -68,7 +68,7 @@ LectureDate Lit(const std::string& Texte, const std::string& Modele, double& Ser
 
 std::string DateVersTexte(double Date) {
     if (!std::isfinite(Date) || std::fabs(Date) > SerieMaxCalendrier) return {};
-    const DateCivile d = DateDeSerie(static_cast<int64_t>(std::trunc(Date)));
+    const DateCivile d = DateDeSerie(static_cast<SerieJour>(std::trunc(Date)));
     std::string s;
     AjouteDeuxChiffres(s, d.Jour);
     s += '/';

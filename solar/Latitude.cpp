@@ -32,9 +32,12 @@ long double LimiteAuxPoles(long double Latitude) {
     return Latitude;
 }
 
-int PositionDeDegres(int32_t Degres) {
-    const int64_t position = 2 * static_cast<int64_t>(Degres);
-    return static_cast<int>(std::clamp<int64_t>(position, PositionMin, PositionMax));
+int PositionDeDegres(long double Degres) {
+    if (std::isnan(Degres)) return 0;
+    // Clamped before rounding, so that a huge value cannot overflow lround.
+    const long double position = std::clamp(Degres * 2.0L, static_cast<long double>(PositionMin),
+                                            static_cast<long double>(PositionMax));
+    return static_cast<int>(std::lround(position));
 }
 
 std::string TexteDemiDegres(int32_t Position) {

@@ -26,9 +26,15 @@ long double LimiteAuxPoles(long double Latitude);
 inline constexpr int PositionMin = -180;
 inline constexpr int PositionMax = 180;
 
-// The slider position for a whole number of degrees: doubled without overflow
-// and limited to the slider's range.
-int PositionDeDegres(int32_t Degres);
+// The degrees of a slider position, exactly: Position ÷ 2.
+constexpr long double DegresDePosition(int32_t Position) {
+    return static_cast<long double>(Position) / 2.0L;
+}
+
+// The slider position nearest to Degres: doubled, halves rounded away from
+// zero, limited to the slider's range (infinities included). NaN gives 0.
+// Whole degrees (the latitude field's) are doubled exactly.
+int PositionDeDegres(long double Degres);
 
 // The text of Position ÷ 2 degrees: "45", "45.5", "-0.5", "0", "-90". No
 // exponent, no "+", no trailing zeros; always "." as the decimal separator.

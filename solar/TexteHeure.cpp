@@ -36,8 +36,8 @@ std::string TexteHeure(long double Fraction) {
     return texte;
 }
 
-TextesDuJour TextesDesResultats(long double Lever, long double Zenith, long double Coucher) {
-    switch (NatureDuJourDe(Lever, Coucher, Zenith)) {
+TextesDuJour TextesDesResultats(const JourSoleil& Soleil) {
+    switch (NatureDuJourDe(Soleil)) {
         case NatureDuJour::JourPolaire:
             return {"Minuit", "Midi", "Minuit", "Jour permanent", true};
         case NatureDuJour::NuitPolaire:
@@ -45,8 +45,8 @@ TextesDuJour TextesDesResultats(long double Lever, long double Zenith, long doub
         case NatureDuJour::Ordinaire:
             break;
     }
-    return {TexteHeure(Lever), TexteHeure(Zenith), TexteHeure(Coucher), TexteHeure(Coucher - Lever),
-            false};
+    return {TexteHeure(Soleil.Lever), TexteHeure(Soleil.Zenith), TexteHeure(Soleil.Coucher),
+            TexteHeure(Soleil.Coucher - Soleil.Lever), false};
 }
 
 }  // namespace solmarin

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "solar/CalculSoleil.h"
+
 namespace solmarin {
 
 // "hh:nn:ss" for a fraction of a day. Only the fraction's absolute value
@@ -22,8 +24,8 @@ struct TextesDuJour {
     bool Polaire = false;  // polar words: the day-length field is widened
 };
 
-// The texts for sunrise, solar noon and sunset, fractions of a day. A polar
-// day or night (NatureDuJourDe) gives the polar words.
-TextesDuJour TextesDesResultats(long double Lever, long double Zenith, long double Coucher);
+// The texts for a day's sunrise, solar noon and sunset. A polar day or night
+// (NatureDuJourDe) gives the polar words.
+TextesDuJour TextesDesResultats(const JourSoleil& Soleil);
 
 }  // namespace solmarin

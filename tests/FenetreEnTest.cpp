@@ -123,8 +123,8 @@ void FenetreEnTest::SetUp() {
 }
 
 void RefuseLesMessages(TForm1& Fenetre) {
-    QObject::connect(&Fenetre, &TForm1::MessageIntercepte,
-                     [](const QString& Texte) { ADD_FAILURE() << Texte.toStdString(); });
+    Fenetre.RemplaceBoiteMessage(
+        [](const QString& Texte) { ADD_FAILURE() << Texte.toStdString(); });
 }
 
 std::unique_ptr<TForm1> FenetreEnTest::Ouvre() {
@@ -135,8 +135,7 @@ std::unique_ptr<TForm1> FenetreEnTest::Ouvre() {
 
 std::unique_ptr<TForm1> FenetreEnTest::Cree() {
     auto fenetre = std::make_unique<TForm1>();
-    QObject::connect(fenetre.get(), &TForm1::MessageIntercepte, fenetre.get(),
-                     [this](const QString& Texte) { messages_.push_back(Texte); });
+    fenetre->RemplaceBoiteMessage([this](const QString& Texte) { messages_.push_back(Texte); });
     return fenetre;
 }
 

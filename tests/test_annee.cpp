@@ -89,12 +89,8 @@ TEST(NatureDuJourDe, TableDayFollowsTheCalculatorsRule) {
         {"polar night's rise and set, other noon", {0.0L, 0.0L, 0.5L}, NatureDuJour::Ordinaire},
         {"twelve-hour day", {0.25L, 0.75L, 0.5L}, NatureDuJour::Ordinaire},
     };
-    for (const Cas& c : cas) {
+    for (const Cas& c : cas)
         EXPECT_EQ(NatureDuJourDe(c.Jour), c.Attendue) << c.Nom;
-        EXPECT_EQ(NatureDuJourDe(c.Jour),
-                  NatureDuJourDe(c.Jour.Lever, c.Jour.Coucher, c.Jour.Zenith))
-            << c.Nom;
-    }
 }
 
 // A frame as the window paints it, then the year on top.

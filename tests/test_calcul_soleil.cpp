@@ -35,6 +35,8 @@ double Date(int64_t An, int Mois, int Jour) {
 
 struct Sorties {
     long double Hauteur, Azimut, Lever, Coucher, Zenith;
+
+    JourSoleil Jour() const { return {.Lever = Lever, .Coucher = Coucher, .Zenith = Zenith}; }
 };
 
 Sorties Calcule(long double Latitude, double DateJour, long double Longitude = 0.0L,
@@ -247,30 +249,31 @@ TEST(CalculSoleil, LeapYearEndComesBackToItsStart) {
 TEST(NatureDuJourDe, ExactTriplesOnly) {
     struct Cas {
         const char* Nom;
-        long double Lever, Coucher, Zenith;
+        JourSoleil Jour;
         NatureDuJour Attendue;
     };
     const long double unPeuPlus = std::nextafter(0.0L, 1.0L);
     const Cas cas[] = {
-        {"polar day", 0.0L, 1.0L, 0.5L, NatureDuJour::JourPolaire},
-        {"polar night", 0.0L, 0.0L, 0.0L, NatureDuJour::NuitPolaire},
-        {"polar day, negative zero", -0.0L, 1.0L, 0.5L, NatureDuJour::JourPolaire},
-        {"polar night, negative zeros", -0.0L, -0.0L, -0.0L, NatureDuJour::NuitPolaire},
-        {"sunrise a hair after midnight", unPeuPlus, 1.0L, 0.5L, NatureDuJour::Ordinaire},
-        {"sunset a hair before midnight", 0.0L, std::nextafter(1.0L, 0.0L), 0.5L,
+        {"polar day", {0.0L, 1.0L, 0.5L}, NatureDuJour::JourPolaire},
+        {"polar night", {0.0L, 0.0L, 0.0L}, NatureDuJour::NuitPolaire},
+        {"polar day, negative zero", {-0.0L, 1.0L, 0.5L}, NatureDuJour::JourPolaire},
+        {"polar night, negative zeros", {-0.0L, -0.0L, -0.0L}, NatureDuJour::NuitPolaire},
+        {"sunrise a hair after midnight", {unPeuPlus, 1.0L, 0.5L}, NatureDuJour::Ordinaire},
+        {"sunset a hair before midnight",
+         {0.0L, std::nextafter(1.0L, 0.0L), 0.5L},
          NatureDuJour::Ordinaire},
-        {"noon a hair after midnight", 0.0L, 0.0L, unPeuPlus, NatureDuJour::Ordinaire},
-        {"the polar day's values in another order", 0.0L, 0.5L, 1.0L, NatureDuJour::Ordinaire},
-        {"half a day", 0.25L, 0.75L, 0.5L, NatureDuJour::Ordinaire},
-        {"not a number", kNonDonne, 1.0L, 0.5L, NatureDuJour::Ordinaire},
+        {"noon a hair after midnight", {0.0L, 0.0L, unPeuPlus}, NatureDuJour::Ordinaire},
+        {"the polar day's values in another order", {0.0L, 0.5L, 1.0L}, NatureDuJour::Ordinaire},
+        {"half a day", {0.25L, 0.75L, 0.5L}, NatureDuJour::Ordinaire},
+        {"not a number", {kNonDonne, 1.0L, 0.5L}, NatureDuJour::Ordinaire},
     };
     for (const Cas& c : cas)
-        EXPECT_EQ(NatureDuJourDe(c.Lever, c.Coucher, c.Zenith), c.Attendue) << c.Nom;
+        EXPECT_EQ(NatureDuJourDe(c.Jour), c.Attendue) << c.Nom;
     // The calculator writes the same triples that the classification reads.
     const Sorties jour = Calcule(Degres(80), Date(2024, 6, 21));
     const Sorties nuit = Calcule(Degres(80), Date(2024, 12, 21));
-    EXPECT_EQ(NatureDuJourDe(jour.Lever, jour.Coucher, jour.Zenith), NatureDuJour::JourPolaire);
-    EXPECT_EQ(NatureDuJourDe(nuit.Lever, nuit.Coucher, nuit.Zenith), NatureDuJour::NuitPolaire);
+    EXPECT_EQ(NatureDuJourDe(jour.Jour()), NatureDuJour::JourPolaire);
+    EXPECT_EQ(NatureDuJourDe(nuit.Jour()), NatureDuJour::NuitPolaire);
 }
 
 // For every latitude and day: a sentinel triple, or sunrise before noon before
@@ -282,7 +285,7 @@ TEST(CalculSoleil, SweepOfLatitudesAndDaysGivesConsistentResults) {
         const long double latitude = Degres(i / 1000.0L);
         for (int jour = 0; jour < 366; ++jour) {
             const Sorties s = Calcule(latitude, debut + jour);
-            const NatureDuJour nature = NatureDuJourDe(s.Lever, s.Coucher, s.Zenith);
+            const NatureDuJour nature = NatureDuJourDe(s.Jour());
             const bool jourPolaire = nature == NatureDuJour::JourPolaire;
             const bool nuitPolaire = nature == NatureDuJour::NuitPolaire;
             joursPolaires += jourPolaire;

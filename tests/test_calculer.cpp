@@ -27,6 +27,7 @@
 #include "app/TForm1.h"
 #include "chart/Annee.h"
 #include "solar/Calendrier.h"
+#include "solar/Latitude.h"
 #include "tests/ColonneUnie.h"
 #include "tests/FenetreEnTest.h"
 #include "tests/TextesAttendus.h"
@@ -334,9 +335,8 @@ TEST_F(Calcul, SliderDraggedWithTheMouse) {
 
     const int position = curseur->value();
     EXPECT_GT(position, 20);  // up is north
-    EXPECT_EQ(f().edLat->text().toStdString(),
-              (position % 2 ? std::to_string(position / 2) + ".5" : std::to_string(position / 2)));
-    EXPECT_EQ(f().Latitude, Radians(static_cast<long double>(position) / 2.0L));
+    EXPECT_EQ(f().edLat->text().toStdString(), TexteDemiDegres(position));
+    EXPECT_EQ(f().Latitude, Radians(DegresDePosition(position)));
 
     // The same latitude typed and calculated gives the same results and chart.
     const ChampsResultats affichage = Resultats();
@@ -361,8 +361,7 @@ TEST(CalculLocale, SameResultsUnderAFrenchLocale) {
         TForm1 f;
         std::setlocale(LC_NUMERIC, locales[l]);
         std::vector<QString> messages;
-        QObject::connect(&f, &TForm1::MessageIntercepte,
-                         [&](const QString& Texte) { messages.push_back(Texte); });
+        f.RemplaceBoiteMessage([&](const QString& Texte) { messages.push_back(Texte); });
         f.edDat->setText("21/06/2024");
         for (const QString& t : textes) {
             f.edLat->setText(t);

@@ -242,7 +242,9 @@ TEST(AideClavier, NamesTheKeysThatPickADay) {
                              "ou d'après, Page précédente et Page suivante le même jour du mois "
                              "d'avant ou d'après, Début le 1er janvier et Fin le 31 décembre."));
     ImageGraph g;
-    g.MontreJour(2024, 100);
+    const uint16_t an = 2024;
+    const IndiceJour jour = 100;
+    g.SuitJour(an, jour);
     std::vector<int> choisissent;
     // Qt's printable keys, then its function keys.
     for (const auto& [debut, fin] : {std::pair{0, 0x400}, std::pair{0x01000000, 0x01001000}})

@@ -61,8 +61,8 @@ TEST(LimiteAuxPoles, KeepsAMarginFromEachPole) {
     EXPECT_NEAR(static_cast<double>(borne * 180.0L / kPi), 89.999427, 1e-6);
 }
 
-TEST(Curseur, PositionOfWholeDegrees) {
-    const std::pair<int32_t, int> cas[] = {
+TEST(Curseur, PositionOfDegrees) {
+    const std::pair<long double, int> cas[] = {
         {45, 90},
         {0, 0},
         {-45, -90},
@@ -71,9 +71,26 @@ TEST(Curseur, PositionOfWholeDegrees) {
         {-91, -180},
         {1500000000, 180},  // doubled beyond 32 bits, still the top
         {std::numeric_limits<int32_t>::min(), -180},
+        {45.5L, 91},
+        {45.25L, 91},  // half a step: away from zero
+        {-0.25L, -1},
+        {0.2L, 0},
+        {-89.75L, -180},
+        {std::numeric_limits<long double>::infinity(), 180},
+        {-std::numeric_limits<long double>::infinity(), -180},
+        {std::numeric_limits<long double>::quiet_NaN(), 0},
     };
     for (const auto& [degres, position] : cas)
-        EXPECT_EQ(PositionDeDegres(degres), position) << degres;
+        EXPECT_EQ(PositionDeDegres(degres), position) << static_cast<double>(degres);
+}
+
+// Every position reads back as the degrees its text shows, and goes back to
+// itself.
+TEST(Curseur, DegreesOfPositions) {
+    for (int position = PositionMin; position <= PositionMax; ++position) {
+        EXPECT_EQ(DegresDePosition(position), std::stold(TexteDemiDegres(position))) << position;
+        EXPECT_EQ(PositionDeDegres(DegresDePosition(position)), position);
+    }
 }
 
 TEST(Curseur, TextOfHalfDegrees) {

@@ -275,7 +275,7 @@ TEST_F(Palette, MessageBoxIsReadable) {
                 image, QRect(ok->mapTo(boite, QPoint(0, 0)), ok->size()).adjusted(3, 3, -3, -3));
         boite->accept();
     });
-    QObject::disconnect(&f_, &TForm1::MessageIntercepte, nullptr, nullptr);
+    f_.RemplaceBoiteMessage({});
     f_.AfficheMessage(QStringLiteral("Date erronée"));
     ASSERT_TRUE(vue);
     EXPECT_GE(texte.Rapport, ContrasteLisible) << Nom(texte.Encre) << " on " << Nom(texte.Fond);

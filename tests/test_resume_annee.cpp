@@ -7,10 +7,8 @@
 namespace solmarin {
 namespace {
 
-constexpr JourSoleil JourPolaire{TripleJourPolaire.Lever, TripleJourPolaire.Coucher,
-                                 TripleJourPolaire.Zenith};
-constexpr JourSoleil NuitPolaire{TripleNuitPolaire.Lever, TripleNuitPolaire.Coucher,
-                                 TripleNuitPolaire.Zenith};
+constexpr JourSoleil JourPolaire = TripleJourPolaire;
+constexpr JourSoleil NuitPolaire = TripleNuitPolaire;
 
 // A year of twelve-hour days, with the given days changed.
 TableAnnee AnneeDe(std::initializer_list<std::pair<int, JourSoleil>> Jours) {

@@ -321,8 +321,7 @@ std::string Singe::Lance(int Actions) {
 void Singe::OuvreFenetre() {
     FermeFenetre();
     f_ = std::make_unique<TForm1>();
-    QObject::connect(f_.get(), &TForm1::MessageIntercepte, f_.get(),
-                     [this](const QString& Texte) { Message(Texte); });
+    f().RemplaceBoiteMessage([this](const QString& Texte) { Message(Texte); });
     // Connected after the window's own handlers, so these run once each
     // calculation has ended, whether from the button or from the slider.
     QObject::connect(f().Calculer, &QPushButton::clicked, f_.get(), [this] { ApresCalcul(); });
@@ -868,7 +867,7 @@ void Singe::BoiteReelle() {
     Journal(comment);
     avant_ = Mesure();
 
-    QObject::disconnect(f_.get(), &TForm1::MessageIntercepte, nullptr, nullptr);
+    f().RemplaceBoiteMessage({});
     int boites = 0, reponses = 0;
     QPointer<QMessageBox> vue;
     QTimer minuterie;
@@ -910,8 +909,7 @@ void Singe::BoiteReelle() {
     else
         QTest::mouseClick(f().Calculer, Qt::LeftButton);
     minuterie.stop();
-    QObject::connect(f_.get(), &TForm1::MessageIntercepte, f_.get(),
-                     [this](const QString& Texte) { Message(Texte); });
+    f().RemplaceBoiteMessage([this](const QString& Texte) { Message(Texte); });
 
     ++comptes_.BoitesReelles;
     if (boites != 1 || dernierMessage_ != attendu)

@@ -50,31 +50,31 @@ TEST(TexteHeure, ValuesWithoutAFractionReadMidnight) {
 TEST(TextesDesResultats, PolarTriplesAndOrdinaryDays) {
     struct Cas {
         const char* Nom;
-        long double Lever, Zenith, Coucher;
+        JourSoleil Soleil;
         TextesDuJour Attendu;
     };
     const Cas cas[] = {
-        {"polar day", 0.0L, 0.5L, 1.0L, {"Minuit", "Midi", "Minuit", "Jour permanent", true}},
-        {"polar night", 0.0L, 0.0L, 0.0L, {"", "", "", "Nuit permanente", true}},
+        {"polar day",
+         {.Lever = 0.0L, .Coucher = 1.0L, .Zenith = 0.5L},
+         {"Minuit", "Midi", "Minuit", "Jour permanent", true}},
+        {"polar night",
+         {.Lever = 0.0L, .Coucher = 0.0L, .Zenith = 0.0L},
+         {"", "", "", "Nuit permanente", true}},
         {"sunrise at midnight, noon elsewhere",
-         0.0L,
-         0.25L,
-         1.0L,
+         {.Lever = 0.0L, .Coucher = 1.0L, .Zenith = 0.25L},
          {"00:00:00", "06:00:00", "00:00:00", "00:00:00", false}},
         {"sunset just past midnight",
-         0.0L,
-         0.5L,
-         std::nextafter(1.0L, 2.0L),
+         {.Lever = 0.0L, .Coucher = std::nextafter(1.0L, 2.0L), .Zenith = 0.5L},
          {"00:00:00", "12:00:00", "00:00:00", "00:00:00", false}},
-        {"half a day", 0.25L, 0.5L, 0.75L, {"06:00:00", "12:00:00", "18:00:00", "12:00:00", false}},
+        {"half a day",
+         {.Lever = 0.25L, .Coucher = 0.75L, .Zenith = 0.5L},
+         {"06:00:00", "12:00:00", "18:00:00", "12:00:00", false}},
         {"sunrise before midnight",
-         -0.005L,
-         0.5L,
-         0.99L,
+         {.Lever = -0.005L, .Coucher = 0.99L, .Zenith = 0.5L},
          {"00:07:12", "12:00:00", "23:45:36", "23:52:48", false}},
     };
     for (const Cas& c : cas) {
-        const TextesDuJour t = TextesDesResultats(c.Lever, c.Zenith, c.Coucher);
+        const TextesDuJour t = TextesDesResultats(c.Soleil);
         EXPECT_EQ(t.Lever, c.Attendu.Lever) << c.Nom;
         EXPECT_EQ(t.Zenith, c.Attendu.Zenith) << c.Nom;
         EXPECT_EQ(t.Coucher, c.Attendu.Coucher) << c.Nom;
