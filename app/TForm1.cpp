@@ -367,8 +367,8 @@ void TForm1::SelectionneJour(IndiceJour Indice) {
     // repainted with one of its neighbours on either side, which show the
     // same as before.
     const int marge = RapportDeLaFenetre(*Graph) != Graph->devicePixelRatioF() ? 1 : 0;
-    const auto colonne = [marge](int Indice) {
-        return QRect(Geometrie::GaucheTrace + Indice - marge, Geometrie::HautTrace, 1 + 2 * marge,
+    const auto colonne = [marge](IndiceJour Colonne) {
+        return QRect(Geometrie::GaucheTrace + Colonne - marge, Geometrie::HautTrace, 1 + 2 * marge,
                      Geometrie::BasTrace - Geometrie::HautTrace);
     };
     Graph->update(colonne(ancien));
