@@ -13,12 +13,14 @@
 // which Qt divides by the window's device pixel ratio:
 //  - X11 reports whole device pixels of the window;
 //  - a Wayland compositor reports surface positions in 1/256 of a point,
-//    truncated, and places the surface on the output's whole device pixels,
-//    its corner rounded half up, so the position it reports for a pointer on
-//    a whole device pixel of the output lies less than half a device pixel
-//    from a whole device pixel of the window, a half above it at most.
+//    truncated (sway 1.10) or to the nearest (sway 1.12), and places the
+//    surface on the output's whole device pixels, its corner rounded half
+//    up, so the position it reports for a pointer on a whole device pixel of
+//    the output lies less than half a device pixel from a whole device pixel
+//    of the window, a half above it at most, give or take that 1/256 of a
+//    point.
 // Both come back as the whole device pixel nearest the reported position, a
-// half going to the lower one.
+// half, or up to 1/256 of a point past it, going to the lower one.
 //
 // Where Qt draws the window's title bar itself (Wayland without server-side
 // decorations, as on GNOME), the surface holds the decoration's margins
@@ -71,7 +73,11 @@ inline int PixelDuGraphe(int Pixel, int Origine, double Echelle) {
 // Qt divided the windowing system's position: the nearest whole device pixel
 // of the surface, a half going down, less the margin's device pixels.
 inline int PixelDuPointeur(double Position, int Marge, double Rapport) {
-    return static_cast<int>(std::ceil((Position + Marge) * Rapport - 0.5)) -
+    // Wayland's step: a compositor that rounds to the nearest step may report
+    // a pointer half a device pixel into the window's pixel up to half a step
+    // past it.
+    constexpr double pas = 1.0 / 256;
+    return static_cast<int>(std::ceil((Position + Marge) * Rapport - 0.5 - pas * Rapport)) -
            qRound(Marge * Rapport);
 }
 

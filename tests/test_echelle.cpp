@@ -78,11 +78,10 @@ struct Livraison {
 // X11 reports whole device pixels of the window, which Qt divides by the ratio.
 // A Wayland compositor (wlroots) puts the surface's corner at X points of the
 // output on the output's whole device pixels, rounded half up, and reports the
-// pointer's place on the surface in 1/256 of a point, truncated; X = 0 to 3
-// give the corner's rounding several fractions at every ratio. An older
-// libwayland rounded the 1/256 instead, which is taken with the corner on a
-// whole device pixel: with a corner rounded up by half a device pixel as
-// well, a position a hair above the half is then ambiguous to any rule.
+// pointer's place on the surface in 1/256 of a point, truncated (sway 1.10)
+// or to the nearest (sway 1.12); X = 0 to 3 give the corner's rounding
+// several fractions at every ratio. With the corner rounded up by half a
+// device pixel, the nearest 1/256 can put the pointer a hair past the half.
 std::vector<Livraison> Livraisons() {
     const auto wayland = [](int Coin, bool Arrondi) {
         return Livraison{
@@ -98,7 +97,10 @@ std::vector<Livraison> Livraisons() {
             wayland(1, false),
             wayland(2, false),
             wayland(3, false),
-            wayland(0, true)};
+            wayland(0, true),
+            wayland(1, true),
+            wayland(2, true),
+            wayland(3, true)};
 }
 
 // Sweeps every device column over a stretch of days during one drag, once

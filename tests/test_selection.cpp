@@ -317,13 +317,13 @@ TEST_F(Selection, EraseStaysInsideThePlotArea) {
 // of its surface: a Wayland compositor puts the surface's corner, at a whole
 // point X of the output, on the output's whole device pixels, rounded half
 // up, and reports the pointer's place on the surface in 1/256 of a point,
-// truncated, from the corner as placed or as rounded; Qt's title bar holds
-// a margin of M points in the surface before the window (3: Qt's own frame;
-// 11 and 49: the GNOME-like frame's side and top, shadow included; 0: no
-// decoration, as on sway and X11), and the backing store paints the window
-// from M times the ratio, rounded. The rule must give the window's device
-// pixel that the output shows under the pointer, at each scale that GNOME
-// and KDE offer.
+// truncated (sway 1.10) or to the nearest (sway 1.12), from the corner as
+// placed or as rounded; Qt's title bar holds a margin of M points in the
+// surface before the window (3: Qt's own frame; 11 and 49: the GNOME-like
+// frame's side and top, shadow included; 0: no decoration, as on sway and
+// X11), and the backing store paints the window from M times the ratio,
+// rounded. The rule must give the window's device pixel that the output
+// shows under the pointer, at each scale that GNOME and KDE offer.
 TEST(PixelsEcran, PointerPicksTheDevicePixelShownWhereTheWindowStartsBetweenPixels) {
     const double echelles[] = {1.25, 4.0 / 3,          1.5, 5.0 / 3, 1.7391303777694702,
                                2,    2.307692289352417};
@@ -332,20 +332,24 @@ TEST(PixelsEcran, PointerPicksTheDevicePixelShownWhereTheWindowStartsBetweenPixe
         for (const int marge : {0, 3, 11, 49}) {
             for (int coin = 0; coin <= 3; ++coin) {
                 for (const bool depuisArrondi : {false, true}) {
-                    const double place = coin * s;
-                    const double arrondi = std::floor(place + 0.5);
-                    const int debut = static_cast<int>(std::floor(marge * s + 0.5));
-                    for (int pixel = 0; pixel < 160; ++pixel) {
-                        const double sortie = arrondi + debut + pixel;
-                        const double surface =
-                            std::trunc((sortie - (depuisArrondi ? arrondi : place)) / s * 256) /
-                            256;
-                        const int vu = PixelDuPointeur(surface - marge, marge, s);
-                        if (vu != pixel && faux.size() < 2000)
-                            faux += " [" + std::to_string(s) + " margin " + std::to_string(marge) +
-                                    " corner " + std::to_string(coin) +
-                                    (depuisArrondi ? " rounded" : " placed") + ": " +
-                                    std::to_string(pixel) + "->" + std::to_string(vu) + "]";
+                    for (const bool auPlusPres : {false, true}) {
+                        const double place = coin * s;
+                        const double arrondi = std::floor(place + 0.5);
+                        const int debut = static_cast<int>(std::floor(marge * s + 0.5));
+                        for (int pixel = 0; pixel < 160; ++pixel) {
+                            const double sortie = arrondi + debut + pixel;
+                            const double exacte = (sortie - (depuisArrondi ? arrondi : place)) / s;
+                            const double surface =
+                                (auPlusPres ? std::round(exacte * 256) : std::trunc(exacte * 256)) /
+                                256;
+                            const int vu = PixelDuPointeur(surface - marge, marge, s);
+                            if (vu != pixel && faux.size() < 2000)
+                                faux += " [" + std::to_string(s) + " margin " +
+                                        std::to_string(marge) + " corner " + std::to_string(coin) +
+                                        (depuisArrondi ? " rounded" : " placed") +
+                                        (auPlusPres ? " nearest" : " truncated") + ": " +
+                                        std::to_string(pixel) + "->" + std::to_string(vu) + "]";
+                        }
                     }
                 }
             }

@@ -147,7 +147,7 @@ POUR_BENCH=(libbenchmark-dev)
 POUR_SYSTEME=(
   xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick xsettingsd
   qt6-gtk-platformtheme gnome-themes-extra
-  qt6-wayland weston xclip wl-clipboard wtype
+  qt6-wayland weston xclip wl-clipboard wtype locales
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca speech-dispatcher
   # Wayland under sway headless (the clipboard, fractional scales): wayvnc
   # for its seat's pointer and keyboard, vncdotool to drive them (not in
@@ -261,15 +261,19 @@ if ((${#missing[@]})); then
   apt_get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-[[ "$but" == test || "$but" == check ]] || exit 0
+[[ "$but" == test || "$but" == check || "$but" == systeme ]] || exit 0
 
-# The tests check that numbers stay locale-independent under a French locale.
-if ! locale -a 2>/dev/null | grep -qi '^fr_FR\.utf-\?8$'; then
-  echo "Generating the fr_FR.UTF-8 locale"
-  if [[ -f /etc/locale.gen ]] && grep -q '^# *fr_FR.UTF-8 UTF-8' /etc/locale.gen; then
-    "${SUDO[@]}" sed -i 's/^# *\(fr_FR.UTF-8 UTF-8\)/\1/' /etc/locale.gen
-  elif ! grep -q '^fr_FR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-    echo 'fr_FR.UTF-8 UTF-8' | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
+# The tests check that numbers stay locale-independent under a French locale;
+# the clipboard's system tests run the program under an English one.
+locales=(fr_FR)
+[[ "$but" == test ]] || locales+=(en_US)
+for nom in "${locales[@]}"; do
+  locale -a 2>/dev/null | grep -qi "^$nom\.utf-\?8\$" && continue
+  echo "Generating the $nom.UTF-8 locale"
+  if [[ -f /etc/locale.gen ]] && grep -q "^# *$nom.UTF-8 UTF-8" /etc/locale.gen; then
+    "${SUDO[@]}" sed -i "s/^# *\($nom.UTF-8 UTF-8\)/\1/" /etc/locale.gen
+  elif ! grep -q "^$nom.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+    echo "$nom.UTF-8 UTF-8" | "${SUDO[@]}" tee -a /etc/locale.gen >/dev/null
   fi
   "${SUDO[@]}" locale-gen >/dev/null
-fi
+done

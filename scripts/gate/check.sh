@@ -75,13 +75,10 @@ etape() {
 }
 
 # The release roots' stages: which suites, and whether the system tests
-# labelled racine run there (--racine). Debian 13, the stable release, runs
-# them all. Debian testing runs Orca's and weston's (--racine=REGEX): under its sway
-# at 1.5 the marker lands one device pixel right of the pointer when the
-# window's corner falls on an odd device pixel, so Wayland's fractional
-# scales are left out there.
+# labelled racine run there (--racine): Debian 13, the stable release, and
+# Debian testing run them all.
 RACINES_SUITES=(trixie testing)
-declare -A RACINES_OPTIONS=([trixie]=--racine [testing]='--racine=^system\.(orca|orca-pendant|wayland)$')
+declare -A RACINES_OPTIONS=([trixie]=--racine [testing]=--racine)
 # make bench and scripts/dev/capture-ecran.sh in the roots: only in the
 # longer run, as the benchmarks' own Release build is too long for every run.
 RACINES_COMPLET=${RACINES_COMPLET:-0}
@@ -227,7 +224,7 @@ etape "signals: SIGTERM, SIGINT, SIGHUP close the window on X" systeme signaux
 etape "scaled X server (QT_SCREEN_SCALE_FACTORS, Xft.dpi): one marker, under the pointer, after a drag and keys" systeme echelle-x11
 etape "screens of scales 1, 1.5 and 2 on X: the window moved while it runs" systeme ecrans-x11
 etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
-etape "Wayland's fractional scales: sway headless, picks through wayvnc (Debian 13; skips elsewhere)" systeme wayland-echelle
+etape "Wayland's fractional scales: sway headless, picks through wayvnc (Debian 13 and later; skips on 12)" systeme wayland-echelle
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
 etape "accessibility: what Orca says, on before the program, turned on and restarted while it runs ($BUILD)" \
   systeme 'orca(-pendant|-relance)?'

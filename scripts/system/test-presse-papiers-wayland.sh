@@ -27,6 +27,11 @@ done
 # then runs as nobody.
 if [[ $(id -u) -eq 0 ]]; then
   command -v setpriv >/dev/null || { echo "test-presse-papiers-wayland: setpriv is missing" >&2; exit 2; }
+  setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$0" -a -x "$(realpath "$PROGRAMME")" || {
+    echo "test-presse-papiers-wayland: as root it runs as nobody, who cannot reach $PWD (under /root?);" \
+      "run it as a user, or from a checkout outside /root" >&2
+    exit 2
+  }
   [[ -z "${SOLMARIN_CAPTURES:-}" ]] || { mkdir -p "$SOLMARIN_CAPTURES" && chown 65534:65534 "$SOLMARIN_CAPTURES"; }
   exec setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp "$0" "$(realpath "$PROGRAMME")"
 fi
