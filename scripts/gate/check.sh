@@ -11,7 +11,7 @@
 #      signals on X, the chart swept pixel by pixel on a scaled X server, the
 #      window moved between screens of different scales on X, Wayland
 #      under weston's headless compositor, and picks on the chart under sway
-#      at fractional scales (Debian 13 only).
+#      at fractional scales (Debian 13 and later).
 #   7. the program read over AT-SPI with pyatspi while the keyboard alone
 #      does the job (scripts/system/test-accessibilite.sh);
 #   8. the Orca screen reader's speech for each way of calculating, the

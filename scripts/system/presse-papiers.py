@@ -357,7 +357,10 @@ def principal():
             statut = "none within 60 s"
         verifie(statut == 0, f"closed while it owns the clipboard, it exits with status {statut}")
         with open(journal_chemin) as f:
-            sortie = [l for l in f.read().splitlines() if "XDG_RUNTIME_DIR" not in l]
+            # Qt 6.8 warns when this test's AT-SPI client asks about an
+            # object that has gone (a closed menu's item): the client's doing.
+            sortie = [l for l in f.read().splitlines()
+                      if "XDG_RUNTIME_DIR" not in l and "Could not find accessible on path" not in l]
         verifie(not sortie, f"and writes nothing, translation file missing included {sortie}")
         try:
             r = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "image/png"],

@@ -24,16 +24,21 @@ for outil in sway swaymsg wtype wl-paste grim convert; do
 done
 
 # sway refuses to run as root (a chroot's tests, the gate): the whole test
-# then runs as nobody.
+# then runs as nobody, from a copy of the program and of these scripts that
+# nobody can read when the checkout is out of its reach (under /root).
 if [[ $(id -u) -eq 0 ]]; then
   command -v setpriv >/dev/null || { echo "test-presse-papiers-wayland: setpriv is missing" >&2; exit 2; }
-  setpriv --reuid=65534 --regid=65534 --clear-groups test -x "$0" -a -x "$(realpath "$PROGRAMME")" || {
-    echo "test-presse-papiers-wayland: as root it runs as nobody, who cannot reach $PWD (under /root?);" \
-      "run it as a user, or from a checkout outside /root" >&2
-    exit 2
-  }
+  copie=$(mktemp -d)
+  trap 'rm -rf "$copie"' EXIT
+  mkdir -p "$copie/scripts/system"
+  cp scripts/system/test-presse-papiers-wayland.sh scripts/system/lib-session.sh "$copie/scripts/system/"
+  cp "$PROGRAMME" "$copie/solmarin"
+  chmod -R a+rX "$copie"
   [[ -z "${SOLMARIN_CAPTURES:-}" ]] || { mkdir -p "$SOLMARIN_CAPTURES" && chown 65534:65534 "$SOLMARIN_CAPTURES"; }
-  exec setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp "$0" "$(realpath "$PROGRAMME")"
+  rc=0
+  setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp \
+    "$copie/scripts/system/test-presse-papiers-wayland.sh" "$copie/solmarin" || rc=$?
+  exit "$rc"
 fi
 
 tmp=$(mktemp -d)
