@@ -8,7 +8,7 @@
 #                               the apt settings SUITE needs on this machine;
 #   installe_depuis BASE DIR    prints what was installed in DIR since it was
 #                               a copy of BASE: "N packages, M MB";
-#   monte_racine DIR            mounts /proc, /sys and /dev in DIR,
+#   monte_racine DIR            mounts /proc, /sys, /dev and /dev/shm in DIR,
 #                               and a shared apt download cache;
 #   dans_racine DIR COMMAND     runs the shell COMMAND in DIR as root, in a
 #                               clean environment;
@@ -57,12 +57,16 @@ installe_depuis() {
 monte_racine() {
   local dir=$1 m
   mkdir -p "$CACHE_APT/partial"
-  for m in proc sys dev var/cache/apt/archives; do
+  # /dev's bind mount leaves out the host's /dev/shm: the root would see
+  # devtmpfs's bare directory, which only root may write, and shared memory
+  # (sway's buffers and keymaps) would fail for any other user.
+  for m in proc sys dev dev/shm var/cache/apt/archives; do
     mkdir -p "$dir/$m"
     case $m in
       proc) mount -t proc proc "$dir/proc" ;;
       sys) mount -t sysfs sysfs "$dir/sys" ;;
       dev) mount --bind /dev "$dir/dev" && mount --make-private "$dir/dev" ;;
+      dev/shm) mount -t tmpfs -o mode=1777,nosuid,nodev shm "$dir/dev/shm" ;;
       var/cache/apt/archives) mount --bind "$CACHE_APT" "$dir/$m" ;;
     esac || return 1
     montages+=("$dir/$m")
