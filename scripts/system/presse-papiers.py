@@ -121,9 +121,10 @@ def image_egale_a_l_ecran(png, e, quoi):
                     "+repage", ecran], check=True)
     taille = subprocess.run(["identify", "-format", "%wx%h", copie], capture_output=True,
                             text=True).stdout
-    # compare prints the number of differing pixels on stderr.
+    # compare prints the number of differing pixels on stderr; ImageMagick
+    # 7.1.2 adds the normalised figure in brackets after it: "0 (0)".
     r = subprocess.run(["compare", "-metric", "AE", copie, ecran, "null:"], capture_output=True, text=True)
-    verifie(taille == "385x264" and r.stderr.strip() == "0",
+    verifie(taille == "385x264" and r.stderr.split()[:1] == ["0"],
             f"{quoi}: the image/png read with xclip is {taille}, and {r.stderr.strip()} of its pixels "
             f"differ from the chart's on the screen")
 
@@ -358,9 +359,12 @@ def principal():
         verifie(statut == 0, f"closed while it owns the clipboard, it exits with status {statut}")
         with open(journal_chemin) as f:
             # Qt 6.8 warns when this test's AT-SPI client asks about an
-            # object that has gone (a closed menu's item): the client's doing.
-            sortie = [l for l in f.read().splitlines()
-                      if "XDG_RUNTIME_DIR" not in l and "Could not find accessible on path" not in l]
+            # object that has gone (a closed menu's item), and Qt 6.11 when
+            # at-spi2 2.62 asks for a bus address Qt does not give: the
+            # client's doing, not the program's output.
+            etrangeres = ("XDG_RUNTIME_DIR", "Could not find accessible on path",
+                          'does not implement "GetApplicationBusAddress"')
+            sortie = [l for l in f.read().splitlines() if not any(e in l for e in etrangeres)]
         verifie(not sortie, f"and writes nothing, translation file missing included {sortie}")
         try:
             r = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-t", "image/png"],
