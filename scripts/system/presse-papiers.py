@@ -106,6 +106,18 @@ def presse_papiers(cible):
     return r.stdout if r.returncode == 0 else None
 
 
+def code_de_touche(nom):
+    """The keycode whose first keysym is nom, for xdotool: given the keysym
+    F10, xdotool 3.20160805 holds Alt with it under xkb-data 2.48, whose F10
+    key has an extra level for Ctrl+Alt."""
+    for ligne in subprocess.run(["xmodmap", "-pke"], capture_output=True, text=True,
+                                check=True).stdout.splitlines():
+        code, _, symboles = ligne.partition("=")
+        if symboles.split()[:1] == [nom]:
+            return code.split()[1]
+    raise SystemExit(f"no key gives {nom} in the server's keymap")
+
+
 def cibles():
     t = presse_papiers("TARGETS")
     return t.decode().split() if t else []
@@ -286,8 +298,8 @@ def principal():
 
     # The keys of the focused chart.
     verifie(attend(lambda: focalise(fenetre) == graph), "the chart has the focus")
-    for touche in ("Menu", "shift+F10"):
-        menu = ouvre_menu(lambda t=touche: touches(t), touche, premier_choisi=True)
+    for touche, xdotool in (("Menu", "Menu"), ("shift+F10", f"shift+{code_de_touche('F10')}")):
+        menu = ouvre_menu(lambda t=xdotool: touches(t), touche, premier_choisi=True)
         if menu is not None:
             noms = [n for n, _, _ in elements(menu)]
             verifie(noms == MENU_GRAPHE, f"{touche}: the chart's menu reads {noms}")

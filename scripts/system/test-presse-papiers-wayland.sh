@@ -131,6 +131,10 @@ statut=0
 termine "$prog_pid" 30 || statut=$?
 ((statut == 0)) || echec "exit status $statut after SIGTERM while owning the clipboard"
 timeout 30 wl-paste -n -t text/plain >/dev/null 2>&1 || [[ $? != 124 ]] || echec "wl-paste hangs once the owner has gone"
-if grep -v -e 'XDG_RUNTIME_DIR' "$tmp/programme.log" >&2; then echec "the program wrote the lines above"; fi
+# Qt 6.11 warns of a keyboard leave for a surface it had not entered when
+# sway drops one of wtype's virtual keyboards: sway's doing, not the program's.
+if grep -v -e 'XDG_RUNTIME_DIR' -e 'Ignoring unexpected wl_keyboard.leave event' "$tmp/programme.log" >&2; then
+  echec "the program wrote the lines above"
+fi
 ((echecs == 0)) || exit 1
 echo "ok   wayland clipboard: kept while the program runs; exit status 0 on SIGTERM while owning it; wl-paste answers after"
