@@ -250,7 +250,7 @@ analyse "clang-tidy $ANALYSE_LLVM: no finding (build-analyse)" "clang-tidy-$ANAL
 analyse "clazy level 0 and 1: no finding (build-analyse)" clazy-standalone scripts/gate/analyse.sh clazy
 etape "Debian 13: the README's commands in a fresh root, make package first, its racine system tests, the .deb installed and started on X" \
   racine trixie
-etape "Debian testing: the README's commands in a fresh root, make package first, its racine Orca and weston tests, the .deb installed and started on X" \
+etape "Debian testing: the README's commands in a fresh root, make package first, its racine system tests, the .deb installed and started on X" \
   racine testing
 wait
 rm -rf "$racines_journaux"
