@@ -28,17 +28,17 @@ ImageGraph::ImageGraph(QWidget* Parent) : QWidget(Parent) {
     // The focus mark lies on the parent, around the picture.
     if (Parent != nullptr) Parent->installEventFilter(this);
 
-    copieGraphique_ = new QAction(QStringLiteral("Copier le graphique"), this);
+    copieGraph_ = new QAction(QStringLiteral("Copier le graphique"), this);
     // Ctrl+C while the chart has the focus; the menu shows the keys too.
-    copieGraphique_->setShortcut(QKeySequence::Copy);
-    copieGraphique_->setShortcutContext(Qt::WidgetShortcut);
-    addAction(copieGraphique_);
-    connect(copieGraphique_, &QAction::triggered, this, &ImageGraph::CopieGraphique);
+    copieGraph_->setShortcut(QKeySequence::Copy);
+    copieGraph_->setShortcutContext(Qt::WidgetShortcut);
+    addAction(copieGraph_);
+    connect(copieGraph_, &QAction::triggered, this, &ImageGraph::CopieGraph);
     copieResultats_ = new QAction(QStringLiteral("Copier les résultats"), this);
     copieResultats_->setEnabled(false);
     connect(copieResultats_, &QAction::triggered, this, &ImageGraph::CopieResultats);
     menu_ = new QMenu(this);
-    menu_->addAction(copieGraphique_);
+    menu_->addAction(copieGraph_);
     menu_->addAction(copieResultats_);
 }
 
@@ -47,7 +47,7 @@ void ImageGraph::MontreResultats(const QString& Texte) {
     copieResultats_->setEnabled(!resultats_.isEmpty());
 }
 
-void ImageGraph::CopieGraphique() {
+void ImageGraph::CopieGraph() {
     // Before any drawing this is the blank bitmap, as the screen shows it.
     QGuiApplication::clipboard()->setImage(Canevas().Image());
 }
@@ -68,7 +68,7 @@ void ImageGraph::contextMenuEvent(QContextMenuEvent* Evenement) {
     // From the keyboard the menu opens on the picture, not where the pointer
     // is, with its first item selected: a screen reader speaks it at once.
     menu_->popup(mapToGlobal(rect().center()));
-    menu_->setActiveAction(copieGraphique_);
+    menu_->setActiveAction(copieGraph_);
 }
 
 Toile& ImageGraph::Canevas() {
@@ -81,7 +81,7 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     QPainter peintre(this);
     // Painted device pixel by device pixel: on a scaled screen every device
     // pixel shows the chart pixel whose point owns it on the window's grid, at
-    // the painter's scale (PixelDuGraphe), the rule by which the pointer picks
+    // the painter's scale (PixelDuGraph), the rule by which the pointer picks
     // a column too. Each chart pixel stays a sharp block of whole device
     // pixels, with no blending.
     const QTransform versEcran = peintre.deviceTransform();
@@ -108,7 +108,7 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
 
     const QImage& source = toile_->Image();
     const auto pixelSource = [](int Pixel, int Origine, double Echelle, int Taille) {
-        return std::clamp(PixelDuGraphe(Pixel, Origine, Echelle), 0, Taille - 1);
+        return std::clamp(PixelDuGraph(Pixel, Origine, Echelle), 0, Taille - 1);
     };
     std::vector<int> colonnes(static_cast<size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x)
@@ -139,14 +139,15 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     // divided the windowing system's position by the window's ratio; the
     // chart is painted at the ratio of the widget as a paint device, which
     // Qt 6.4 keeps to 1/65536 (1.3 paints at 1.299988).
-    const qreal rapport = RapportDeLaFenetre(*this);
+    const qreal echelleFenetre = EchelleDeLaFenetre(*this);
     const qreal echelle = devicePixelRatioF();
     const QPointF pointeur = position + decalage;
     const QPoint marge = MargeDeLaSurface(*this);
-    emit SourisBouge(
-        Evenement->buttons(), Evenement->modifiers(),
-        PixelDuGraphe(PixelDuPointeur(pointeur.x(), marge.x(), rapport), origine.x(), echelle),
-        PixelDuGraphe(PixelDuPointeur(pointeur.y(), marge.y(), rapport), origine.y(), echelle));
+    emit SourisBouge(Evenement->buttons(), Evenement->modifiers(),
+                     PixelDuGraph(PixelDuPointeur(pointeur.x(), marge.x(), echelleFenetre),
+                                  origine.x(), echelle),
+                     PixelDuGraph(PixelDuPointeur(pointeur.y(), marge.y(), echelleFenetre),
+                                  origine.y(), echelle));
 }
 
 namespace {
@@ -154,7 +155,7 @@ namespace {
 // Where a chart key moves the marked day.
 enum class Saut { JourAvant, JourApres, MoisAvant, MoisApres, PremierJour, DernierJour };
 
-struct ToucheGraphe {
+struct ToucheGraph {
     Qt::Key Touche;
     Saut Ou;
 };
@@ -162,12 +163,12 @@ struct ToucheGraphe {
 // The chart's keys, grouped as the help names them: the keys, the words for
 // them and for what they pick. JourDeTouche and AideClavier both read this table.
 struct GroupeDeTouches {
-    std::vector<ToucheGraphe> Touches;
+    std::vector<ToucheGraph> Touches;
     const char* Noms;
     const char* Effet;
 };
 
-const std::vector<GroupeDeTouches>& TouchesDuGraphe() {
+const std::vector<GroupeDeTouches>& TouchesDuGraph() {
     static const std::vector<GroupeDeTouches> groupes = {
         {{{Qt::Key_Left, Saut::JourAvant}, {Qt::Key_Right, Saut::JourApres}},
          "les flèches gauche et droite",
@@ -182,8 +183,8 @@ const std::vector<GroupeDeTouches>& TouchesDuGraphe() {
 }
 
 std::optional<Saut> SautDeTouche(int Touche) {
-    for (const GroupeDeTouches& groupe : TouchesDuGraphe())
-        for (const ToucheGraphe& t : groupe.Touches)
+    for (const GroupeDeTouches& groupe : TouchesDuGraph())
+        for (const ToucheGraph& t : groupe.Touches)
             if (t.Touche == Touche) return t.Ou;
     return std::nullopt;
 }
@@ -227,7 +228,7 @@ QString ImageGraph::AideClavier() {
     // "Au clavier, A x, B y et C z.", made once: each new day's description
     // includes it.
     static const QString aide = [] {
-        const std::vector<GroupeDeTouches>& groupes = TouchesDuGraphe();
+        const std::vector<GroupeDeTouches>& groupes = TouchesDuGraph();
         QString texte = QStringLiteral("Au clavier, ");
         for (size_t i = 0; i < groupes.size(); ++i) {
             if (i > 0)

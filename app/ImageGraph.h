@@ -72,12 +72,12 @@ class ImageGraph : public QWidget {
 
     // The chart's menu and its two items.
     QMenu* Menu() const { return menu_; }
-    QAction* ActionCopieGraphique() const { return copieGraphique_; }
+    QAction* ActionCopieGraph() const { return copieGraph_; }
     QAction* ActionCopieResultats() const { return copieResultats_; }
 
     // The picture, as it is (385 x 264, the marker included), or the results
     // line, onto the clipboard.
-    void CopieGraphique();
+    void CopieGraph();
     void CopieResultats() const;
 
     QSize sizeHint() const override { return {Geometrie::Largeur, Geometrie::Hauteur}; }
@@ -109,7 +109,7 @@ class ImageGraph : public QWidget {
     QString description_;
     bool marqueFocus_ = false;  // the chart has the focus and the keyboard is in use
     QString resultats_;
-    QAction* copieGraphique_ = nullptr;
+    QAction* copieGraph_ = nullptr;
     QAction* copieResultats_ = nullptr;
     QMenu* menu_ = nullptr;
 };

@@ -7,8 +7,8 @@
 
 namespace solmarin {
 
-QPixmap ImageNette(const QString& Nom, qreal RapportPixels) {
-    if (RapportPixels <= 1.0) return QPixmap(QStringLiteral(":/%1.png").arg(Nom));
+QPixmap ImageNette(const QString& Nom, qreal Echelle) {
+    if (Echelle <= 1.0) return QPixmap(QStringLiteral(":/%1.png").arg(Nom));
     QPixmap double_(QStringLiteral(":/%1@2x.png").arg(Nom));
     double_.setDevicePixelRatio(2.0);
     return double_;
@@ -25,8 +25,8 @@ QIcon IconeSolmarin() {
     return icone;
 }
 
-QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre) {
-    QPixmap fleche = ImageNette(QStringLiteral("fleche"), RapportPixels);
+QPixmap FlecheLisible(qreal Echelle, QColor Face, QColor Encre) {
+    QPixmap fleche = ImageNette(QStringLiteral("fleche"), Echelle);
     if (RapportContraste(Qt::black, Face) >= ContrasteLisible || fleche.isNull()) return fleche;
     QImage image = fleche.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     QPainter peintre(&image);

@@ -12,15 +12,15 @@ namespace solmarin {
 // The resource :/Nom.png, or its double-size rendering :/Nom@2x.png when the
 // screen has more than one device pixel a point. Both cover the same logical
 // size, so a label shows either without scaling it.
-QPixmap ImageNette(const QString& Nom, qreal RapportPixels);
+QPixmap ImageNette(const QString& Nom, qreal Echelle);
 
 // The program's icon: the 32 x 32 picture and its 64 x 64 rendering, from
 // which Qt takes the one that fits the screen.
 QIcon IconeSolmarin();
 
-// The arrow's picture for a screen of RapportPixels device pixels a point:
+// The arrow's picture for a screen of Echelle device pixels a point:
 // its own black ink on a transparent ground when black is readable on Face,
 // otherwise the same shape and edges in Encre (the palette's text colour).
-QPixmap FlecheLisible(qreal RapportPixels, QColor Face, QColor Encre);
+QPixmap FlecheLisible(qreal Echelle, QColor Face, QColor Encre);
 
 }  // namespace solmarin

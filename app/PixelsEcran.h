@@ -57,7 +57,7 @@ inline int PremierPixelDuPoint(int Point, double Echelle) {
 // chart whose first pixel is point Origine of the window, painted at Echelle
 // device pixels a point. Each chart pixel covers the whole device pixels that
 // the window's grid gives its point.
-inline int PixelDuGraphe(int Pixel, int Origine, double Echelle) {
+inline int PixelDuGraph(int Pixel, int Origine, double Echelle) {
     int point = static_cast<int>(std::floor((Pixel + 0.5) / Echelle));
     // The division finds the point; the grid's rounding settles the edges.
     while (PremierPixelDuPoint(point, Echelle) > Pixel)
@@ -69,16 +69,16 @@ inline int PixelDuGraphe(int Pixel, int Origine, double Echelle) {
 
 // Device pixel of the window under the pointer, from the pointer's position
 // in points of the window, the margin in points that the surface holds
-// before the window on that axis (MargeDeLaSurface) and the ratio by which
+// before the window on that axis (MargeDeLaSurface) and the scale by which
 // Qt divided the windowing system's position: the nearest whole device pixel
 // of the surface, a half going down, less the margin's device pixels.
-inline int PixelDuPointeur(double Position, int Marge, double Rapport) {
+inline int PixelDuPointeur(double Position, int Marge, double Echelle) {
     // Wayland's step: a compositor that rounds to the nearest step may report
     // a pointer half a device pixel into the window's pixel up to half a step
     // past it.
     constexpr double pas = 1.0 / 256;
-    return static_cast<int>(std::ceil((Position + Marge) * Rapport - 0.5 - pas * Rapport)) -
-           qRound(Marge * Rapport);
+    return static_cast<int>(std::ceil((Position + Marge) * Echelle - 0.5 - pas * Echelle)) -
+           qRound(Marge * Echelle);
 }
 
 // The margins in points that the window's surface holds before the window,
@@ -97,7 +97,7 @@ inline QPoint MargeDeLaSurface(const QWidget& Widget) {
 // window of Widget, exact; the widget's own ratio as a paint device is kept to
 // 1/65536 by Qt 6.4 (1.3 paints at 1.299988). Before the window exists, the
 // widget's own.
-inline qreal RapportDeLaFenetre(const QWidget& Widget) {
+inline qreal EchelleDeLaFenetre(const QWidget& Widget) {
     const QWindow* fenetre = Widget.window()->windowHandle();
     return fenetre != nullptr ? fenetre->devicePixelRatio() : Widget.devicePixelRatioF();
 }

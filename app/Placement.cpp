@@ -27,14 +27,14 @@ void PlaceSurEcran(QWidget& Fenetre, QPoint Position) {
     // points high from 13 to 432 give 33 + 1048 device pixels). It moves
     // towards the start until it ends before the least device pixel that
     // the screen's size in points can stand for.
-    const qreal rapport = RapportDeLaFenetre(Fenetre);
-    const QSize tailleEcran = taille * rapport;
-    const auto finEcran = [rapport](int Fin) { return std::ceil((Fin - 0.5) * rapport); };
+    const qreal echelle = EchelleDeLaFenetre(Fenetre);
+    const QSize tailleEcran = taille * echelle;
+    const auto finEcran = [echelle](int Fin) { return std::ceil((Fin - 0.5) * echelle); };
     while (placee.x() > zone.left() &&
-           (placee * rapport).x() + tailleEcran.width() > finEcran(zone.left() + zone.width()))
+           (placee * echelle).x() + tailleEcran.width() > finEcran(zone.left() + zone.width()))
         placee.rx() -= 1;
     while (placee.y() > zone.top() &&
-           (placee * rapport).y() + tailleEcran.height() > finEcran(zone.top() + zone.height()))
+           (placee * echelle).y() + tailleEcran.height() > finEcran(zone.top() + zone.height()))
         placee.ry() -= 1;
     if (placee != Position) Fenetre.move(placee);
 }

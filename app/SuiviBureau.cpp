@@ -21,8 +21,8 @@ SuiviBureau::SuiviBureau(ControlesAAdapter Controles)
       controles_(std::move(Controles)),
       fenetre_(*controles_.Fenetre),
       policeVoulue_(fenetre_.font()),
-      faceGraphe_(CouleurFond(fenetre_.palette())),
-      rapportGraphe_(fenetre_.devicePixelRatioF()) {
+      faceGraph_(CouleurFace(fenetre_.palette())),
+      echelleGraph_(fenetre_.devicePixelRatioF()) {
     for (QLabel* indication : controles_.Indications)
         indications_.emplace_back(indication, indication->palette().color(QPalette::WindowText));
     Adapte();
@@ -57,9 +57,9 @@ void SuiviBureau::AdapteCouleurs() {
     }
 
     // The strip below the plot has the window's face colour.
-    const QRgb bande = CouleurFond(fenetre_.palette());
-    if (bande != faceGraphe_) {
-        faceGraphe_ = bande;
+    const QRgb bande = CouleurFace(fenetre_.palette());
+    if (bande != faceGraph_) {
+        faceGraph_ = bande;
         emit FaceChangee(bande);
     }
 }
@@ -91,9 +91,9 @@ void SuiviBureau::AdapteEchelle() {
     if (TailleFixePerdue()) fenetre_.resize(fenetre_.minimumSize());
 
     // The chart reads the scale at each paint; a new scale repaints it whole.
-    const qreal rapport = fenetre_.devicePixelRatioF();
-    if (rapport != rapportGraphe_) controles_.Graph->update();
-    rapportGraphe_ = rapport;
+    const qreal echelle = fenetre_.devicePixelRatioF();
+    if (echelle != echelleGraph_) controles_.Graph->update();
+    echelleGraph_ = echelle;
 }
 
 void SuiviBureau::SuitEcran(QScreen* Ecran) {

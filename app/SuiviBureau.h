@@ -53,8 +53,8 @@ class SuiviBureau : public QObject {
     QWidget& fenetre_;
     QFont policeVoulue_;
     std::vector<std::pair<QLabel*, QColor>> indications_;  // each hint and its own colour
-    QRgb faceGraphe_;                                      // the strip's colour last told
-    qreal rapportGraphe_;                                  // the scale the chart was shown at
+    QRgb faceGraph_;                                       // the strip's colour last told
+    qreal echelleGraph_;                                   // the scale the chart was shown at
     QMetaObject::Connection dpiLogique_, dpiPhysique_;
     bool suitFenetre_ = false;  // its screen changes are followed
     bool enCours_ = false;      // adapting: the changes it makes itself are not followed

@@ -14,6 +14,7 @@
 #include "app/AjustePolice.h"
 #include "app/Annonceur.h"
 #include "app/Clavier.h"
+#include "app/Disposition.h"
 #include "app/ImageGraph.h"
 #include "app/PixelsEcran.h"
 #include "app/Placement.h"
@@ -30,35 +31,6 @@
 namespace solmarin {
 
 namespace {
-
-constexpr QRgb JaunePale = CouleurBGR(0xE1FFFF);
-constexpr QRgb Bleu = CouleurBGR(0xFF0000);
-
-QLabel* NouveauLabel(QWidget* Parent, const QString& Texte, int x, int y, int l, int h) {
-    auto* label = new QLabel(Texte, Parent);
-    label->setGeometry(x, y, l, h);
-    return label;
-}
-
-QLineEdit* NouvelEdit(QWidget* Parent, int x, int y, QRgb Fond, bool LectureSeule) {
-    auto* edit = new QLineEdit(Parent);
-    edit->setGeometry(x, y, 82, 25);
-    if (Fond != 0) {
-        QPalette pal = edit->palette();
-        pal.setColor(QPalette::Base, QColor::fromRgb(Fond));
-        // A light field keeps dark text under a dark palette too.
-        pal.setColor(QPalette::Text, Qt::black);
-        edit->setPalette(pal);
-    }
-    edit->setReadOnly(LectureSeule);
-    return edit;
-}
-
-void Colore(QLabel* Label, QRgb Couleur) {
-    QPalette pal = Label->palette();
-    pal.setColor(QPalette::WindowText, QColor::fromRgb(Couleur));
-    Label->setPalette(pal);
-}
 
 // Day serial of the local date and time now.
 double MaintenantSerie() {
@@ -97,11 +69,12 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     // with the face in force then.
     connect(bureau_, &SuiviBureau::FaceChangee, this, [this](QRgb Couleur) {
         if (!Graph->ACanevas()) return;
-        DessineBandeFond(Graph->Canevas(), Couleur);
+        DessineBandeFace(Graph->Canevas(), Couleur);
         Graph->update();
     });
-    setFixedSize(441, 419);  // a fixed dialog frame: the user cannot resize it
-    PlaceSurEcran(*this, {327, 194});
+    // A fixed dialog frame: the user cannot resize it.
+    setFixedSize(Disposition::LargeurFenetre, Disposition::HauteurFenetre);
+    PlaceSurEcran(*this, {Disposition::XFenetre, Disposition::YFenetre});
     FormCreate();
     // Connected last, so that building the window runs no handler. Qt delivers
     // these signals inside the write that changes the value, and only when it
@@ -118,88 +91,6 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
 TForm1::~TForm1() {
     removeEventFilter(bureau_);
     FormClose();
-}
-
-void TForm1::CreeControles() {
-    Label1 = NouveauLabel(this, QStringLiteral("Latitude :"), 53, 16, 53, 16);
-    Label2 = NouveauLabel(this, QStringLiteral("Durée du jour :"), 224, 115, 84, 16);
-    Label3 = NouveauLabel(this, QStringLiteral("Date :"), 61, 48, 34, 16);
-    edLat = NouvelEdit(this, 114, 16, 0, false);
-    edDJ = NouvelEdit(this, 344, 112, JaunePale, false);
-    edDat = NouvelEdit(this, 114, 48, 0, false);
-    Label5 = NouveauLabel(this, QStringLiteral("Lever du soleil :"), 224, 20, 86, 16);
-    Label6 = NouveauLabel(this, QStringLiteral("Zénith du soleil :"), 222, 52, 91, 16);
-    Label7 = NouveauLabel(this, QStringLiteral("Coucher du soleil :"), 222, 84, 101, 16);
-    edLS = NouvelEdit(this, 344, 16, JaunePale, true);
-    edZS = NouvelEdit(this, 344, 48, JaunePale, true);
-    edCS = NouvelEdit(this, 344, 80, JaunePale, true);
-
-    Calculer = new QPushButton(QStringLiteral("Calculer"), this);
-    Calculer->setGeometry(41, 88, 78, 30);
-
-    Graph = new ImageGraph(this);
-    Graph->setGeometry(41, 144, Geometrie::Largeur, Geometrie::Hauteur);
-    // The chart's keys step from the window's own year and marked day.
-    Graph->SuitJour(An, JourSel);
-
-    Label4 = NouveauLabel(this, QStringLiteral("(jj/mm/aaaa)"), 46, 62, 69, 16);
-    Colore(Label4, Bleu);
-    Label8 = NouveauLabel(this, QStringLiteral("(xx.xx°)"), 59, 30, 40, 16);
-    Colore(Label8, Bleu);
-
-    // Half a degree a step, north up; the left half lies beyond the window's edge.
-    CurLat = new QSlider(Qt::Vertical, this);
-    CurLat->setObjectName(QStringLiteral("CurLat"));  // named as in the code, for inspecting tools
-    CurLat->setGeometry(-24, 48, 48, 360);
-    CurLat->setRange(PositionMin, PositionMax);
-    CurLat->setValue(0);
-    CurLat->setTickPosition(QSlider::TicksLeft);
-    // Larger than the whole 360-step range on purpose: no tick falls between
-    // the ends. Marks every few half-degree steps would only crowd the narrow
-    // control, whose tick side lies beyond the window's edge anyway.
-    CurLat->setTickInterval(1020);
-    CurLat->setSingleStep(1);
-    CurLat->setPageStep(1);
-
-    Image1 = new QLabel(this);
-    Image1->setGeometry(16, 25, 32, 26);
-    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // its picture: SuiviBureau
-
-    QWidget::setTabOrder(edLat, edDJ);
-    QWidget::setTabOrder(edDJ, edDat);
-    QWidget::setTabOrder(edDat, edLS);
-    QWidget::setTabOrder(edLS, edZS);
-    QWidget::setTabOrder(edZS, edCS);
-    QWidget::setTabOrder(edCS, Calculer);
-    QWidget::setTabOrder(Calculer, CurLat);
-
-    Annonceur = new solmarin::Annonceur(this);
-    NommeControles({{{Label1, edLat},
-                     {Label3, edDat},
-                     {Label5, edLS},
-                     {Label6, edZS},
-                     {Label7, edCS},
-                     {Label2, edDJ}},
-                    edLat,
-                    edDat,
-                    Calculer,
-                    CurLat,
-                    Graph,
-                    Image1});
-    Graph->DecritAnnee(DescriptionGraphVide());
-}
-
-// The keyboard's ways to the same handlers as the mouse's.
-void TForm1::BrancheClavier() {
-    // Enter in either input field presses Calculer, as a click does.
-    connect(edLat, &QLineEdit::returnPressed, Calculer, &QPushButton::click);
-    connect(edDat, &QLineEdit::returnPressed, Calculer, &QPushButton::click);
-    // Enter on the focused button presses it too (Space already does).
-    EntreeCliqueBouton(*Calculer);
-
-    // The chart's keys pick a day as a drag to that day's column does; Tab
-    // reaches the chart after the slider (see focusNextPrevChild).
-    connect(Graph, &ImageGraph::JourChoisi, this, &TForm1::SelectionneJour);
 }
 
 // Tab goes from the slider to the chart, and from the chart back round to
@@ -230,7 +121,7 @@ void TForm1::FormCreate() {
 
     GaucheDJ = edDJ->x();
     edDat->setText(QString::fromStdString(DateVersTexte(MaintenantSerie())));
-    DessineFond(Graph->Canevas(), CouleurFond(palette()));
+    DessineFond(Graph->Canevas(), CouleurFace(palette()));
     DessineCadre();
 }
 
@@ -366,7 +257,7 @@ void TForm1::SelectionneJour(IndiceJour Indice) {
     // may put a column's edge a device pixel apart: each column is then
     // repainted with one of its neighbours on either side, which show the
     // same as before.
-    const int marge = RapportDeLaFenetre(*Graph) != Graph->devicePixelRatioF() ? 1 : 0;
+    const int marge = EchelleDeLaFenetre(*Graph) != Graph->devicePixelRatioF() ? 1 : 0;
     const auto colonne = [marge](IndiceJour Colonne) {
         return QRect(Geometrie::GaucheTrace + Colonne - marge, Geometrie::HautTrace, 1 + 2 * marge,
                      Geometrie::BasTrace - Geometrie::HautTrace);

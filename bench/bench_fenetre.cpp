@@ -71,7 +71,7 @@ BENCHMARK(BM_GraphMouseMove)->Unit(benchmark::kMicrosecond);
 // Paints Zone of the chart (all of it when empty) for a screen of scale
 // Arg / 100: every device pixel is filled from the chart pixel under its
 // centre.
-void PeintGraphe(benchmark::State& state, const QRegion& Zone) {
+void PeintGraph(benchmark::State& state, const QRegion& Zone) {
     TForm1 Form1;
     Prepare(Form1);
     Form1.CalculerClick();
@@ -88,15 +88,15 @@ void PeintGraphe(benchmark::State& state, const QRegion& Zone) {
 }
 
 // The whole chart, as a plot repaints it.
-void BM_PeintureGraphe(benchmark::State& state) {
-    PeintGraphe(state, {});
+void BM_PeintureGraph(benchmark::State& state) {
+    PeintGraph(state, {});
 }
 
 // What one move of a slow drag repaints: the old and the new marker's
 // columns, side by side, over the plot's height.
 void BM_PeintureMarqueur(benchmark::State& state) {
-    PeintGraphe(state, QRegion(Geometrie::GaucheTrace + 150, Geometrie::HautTrace, 2,
-                               Geometrie::BasTrace - Geometrie::HautTrace));
+    PeintGraph(state, QRegion(Geometrie::GaucheTrace + 150, Geometrie::HautTrace, 2,
+                              Geometrie::BasTrace - Geometrie::HautTrace));
 }
 
 // Scales from 1 to 3 that desktops offer.
@@ -105,7 +105,7 @@ void Echelles(benchmark::internal::Benchmark* Banc) {
         Banc->Arg(echelle);
     Banc->Unit(benchmark::kMicrosecond);
 }
-BENCHMARK(BM_PeintureGraphe)->Apply(Echelles);
+BENCHMARK(BM_PeintureGraph)->Apply(Echelles);
 BENCHMARK(BM_PeintureMarqueur)->Apply(Echelles);
 
 }  // namespace

@@ -33,16 +33,16 @@ QFont PoliceCadre() {
     return f;
 }
 
-void DessineFond(Toile& Canevas, QRgb CouleurFond) {
+void DessineFond(Toile& Canevas, QRgb Face) {
     using namespace Geometrie;
     Canevas.RempliRectangle(0, 0, Largeur, BasTrace, Jaune);
-    Canevas.RempliRectangle(0, BasTrace, GaucheTrace, Hauteur, CouleurFond);
-    DessineBandeFond(Canevas, CouleurFond);
+    Canevas.RempliRectangle(0, BasTrace, GaucheTrace, Hauteur, Face);
+    DessineBandeFace(Canevas, Face);
 }
 
-void DessineBandeFond(Toile& Canevas, QRgb CouleurFond) {
+void DessineBandeFace(Toile& Canevas, QRgb Face) {
     using namespace Geometrie;
-    Canevas.RempliRectangle(GaucheTrace, BasTrace, Largeur, Hauteur, CouleurFond);
+    Canevas.RempliRectangle(GaucheTrace, BasTrace, Largeur, Hauteur, Face);
 }
 
 void DessineCadre(Toile& Canevas) {

@@ -14,17 +14,17 @@ QFont PoliceCadre();
 
 // The colour of the bottom strip: the face of the window whose palette is
 // Palette, as the window itself is painted.
-inline QRgb CouleurFond(const QPalette& Palette) {
+inline QRgb CouleurFace(const QPalette& Palette) {
     return Palette.color(QPalette::Window).rgb();
 }
 
 // Paints the background: the plot area and the band row yellow, the bottom
-// strip in CouleurFond (the window's face colour).
-void DessineFond(Toile& Canevas, QRgb CouleurFond);
+// strip in CouleurFace (the window's face colour).
+void DessineFond(Toile& Canevas, QRgb Face);
 
-// The bottom strip alone, in CouleurFond, right of the hour column: what
+// The bottom strip alone, in CouleurFace, right of the hour column: what
 // changes when the window's face does.
-void DessineBandeFond(Toile& Canevas, QRgb CouleurFond);
+void DessineBandeFace(Toile& Canevas, QRgb Face);
 
 // Month bands with their letters, the magenta hour column and its numbers.
 void DessineCadre(Toile& Canevas);

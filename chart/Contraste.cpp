@@ -33,8 +33,8 @@ double RapportContraste(QColor Premiere, QColor Seconde) {
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-QColor CouleurLisible(QColor Voulue, QColor Fond) {
-    if (RapportContraste(Voulue, Fond) >= ContrasteVise) return Voulue;
+QColor CouleurLisible(QColor Voulue, QColor Support) {
+    if (RapportContraste(Voulue, Support) >= ContrasteVise) return Voulue;
     // The smallest step towards white or black that is readable; the
     // extreme with the better contrast when neither is.
     constexpr int Pas = 64;
@@ -42,10 +42,10 @@ QColor CouleurLisible(QColor Voulue, QColor Fond) {
         const double part = static_cast<double>(i) / Pas;
         for (const QColor extreme : {QColor(Qt::white), QColor(Qt::black)}) {
             const QColor essai = Melange(Voulue, extreme, part);
-            if (RapportContraste(essai, Fond) >= ContrasteVise) return essai;
+            if (RapportContraste(essai, Support) >= ContrasteVise) return essai;
         }
     }
-    return RapportContraste(Qt::white, Fond) >= RapportContraste(Qt::black, Fond)
+    return RapportContraste(Qt::white, Support) >= RapportContraste(Qt::black, Support)
                ? QColor(Qt::white)
                : QColor(Qt::black);
 }

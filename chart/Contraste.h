@@ -15,9 +15,9 @@ inline constexpr double ContrasteLisible = 4.5;
 // text aims higher.
 inline constexpr double ContrasteVise = 6.0;
 
-// Voulue itself when it reaches ContrasteVise on Fond; otherwise the colour
+// Voulue itself when it reaches ContrasteVise on Support; otherwise the colour
 // nearest to it, mixed towards white or towards black, that does: a light
 // blue for a blue on a dark face.
-QColor CouleurLisible(QColor Voulue, QColor Fond);
+QColor CouleurLisible(QColor Voulue, QColor Support);
 
 }  // namespace solmarin

@@ -101,28 +101,6 @@ class FenetreEnTest : public ::testing::Test {
 
     TForm1& f() { return *f_; }
 
-    // The helpers above, on f() or on any window.
-    Instantane Releve() const { return solmarin::Releve(*f_); }
-    static Instantane Releve(const TForm1& Fenetre) { return solmarin::Releve(Fenetre); }
-    void Calcule(const QString& Latitude, const QString& Date) {
-        solmarin::Calcule(*f_, Latitude, Date);
-    }
-    static void Calcule(TForm1& Fenetre, const QString& Latitude, const QString& Date) {
-        solmarin::Calcule(Fenetre, Latitude, Date);
-    }
-    void CalculeEnTapant(const QString& Latitude, const QString& Date) {
-        solmarin::CalculeEnTapant(*f_, Latitude, Date);
-    }
-    QPoint DansLaFenetre(QPoint Point) const { return solmarin::DansLaFenetre(*f_, Point); }
-    void Glisse(const std::vector<QPoint>& Points, Qt::KeyboardModifiers Touches = {},
-                Qt::MouseButton Autre = Qt::NoButton) {
-        solmarin::Glisse(*f_, Points, Touches, Autre);
-    }
-    static void Glisse(TForm1& Fenetre, const std::vector<QPoint>& Points,
-                       Qt::KeyboardModifiers Touches = {}, Qt::MouseButton Autre = Qt::NoButton) {
-        solmarin::Glisse(Fenetre, Points, Touches, Autre);
-    }
-
     std::unique_ptr<TForm1> f_;
     std::vector<QString> messages_;  // the messages of every window opened here, in order
 

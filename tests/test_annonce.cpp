@@ -58,7 +58,7 @@ class Annonces : public FenetreEnTest {
 
 TEST_F(Annonces, EachCalculationIsSpokenOnce) {
     Ecoute e(f());
-    Calcule("45", "21/06/2024");
+    Calcule(f(), "45", "21/06/2024");
     EXPECT_TRUE(e.Annonces.empty()) << "spoken before the quiet time";
     Attend();
     EXPECT_EQ(e.Annonces, std::vector<QString>{"21/06/2024 : Lever 04:12:50, Zénith 12:01:26, "
@@ -72,14 +72,14 @@ TEST_F(Annonces, EachCalculationIsSpokenOnce) {
     for (const Cas& c : {Cas{"21/06/2024", "21/06/2024 : Jour permanent"},
                          Cas{"21/12/2024", "21/12/2024 : Nuit permanente"}}) {
         e.Annonces.clear();
-        Calcule("80", c.Date);
+        Calcule(f(), "80", c.Date);
         Attend();
         EXPECT_EQ(e.Annonces, std::vector<QString>{QString::fromUtf8(c.Dit)});
     }
 
     // A rejected calculation speaks nothing (the message box speaks for itself).
     e.Annonces.clear();
-    Calcule("45", "31/02/2011");
+    Calcule(f(), "45", "31/02/2011");
     EXPECT_FALSE(f().Annonceur->EnAttente());
     EXPECT_TRUE(e.Annonces.empty());
 }
@@ -132,21 +132,21 @@ TEST_F(Annonces, ReachScreenReadersAsThisQtSpeaksThem) {
 // screen reader speaks for the step; a typed latitude that moves the slider
 // is not.
 TEST_F(Annonces, OnlyAFocusedSliderStepFollowsAValue) {
-    Calcule("45", "21/06/2024");
+    Calcule(f(), "45", "21/06/2024");
     Attend();
     EXPECT_EQ(f().Annonceur->Apres(), Annonceur::Suite::Seul);
     f().CurLat->setFocus();
     QTest::keyClick(f().CurLat, Qt::Key_Up);
     Attend();
     EXPECT_EQ(f().Annonceur->Apres(), Annonceur::Suite::ApresValeur);
-    CalculeEnTapant("46", "21/06/2024");
+    CalculeEnTapant(f(), "46", "21/06/2024");
     Attend();
     EXPECT_EQ(f().Annonceur->Apres(), Annonceur::Suite::Seul);
 }
 
 // A burst of slider steps, chart keys or drag moves speaks only its last state.
 TEST_F(Annonces, BurstsSpeakOnlyTheLastState) {
-    Calcule("45", "21/06/2024");
+    Calcule(f(), "45", "21/06/2024");
     Attend();
     Ecoute e(f());
     f().CurLat->setFocus();
@@ -253,7 +253,7 @@ TEST_F(Annonces, ChartDescriptionFollowsThePlotAndTheSelection) {
     EXPECT_TRUE(avant.contains("appuyez sur Calculer")) << avant.toStdString();
     EXPECT_TRUE(avant.contains("Page précédente")) << avant.toStdString();
 
-    Calcule("45", "21/06/2024");
+    Calcule(f(), "45", "21/06/2024");
     const QString an45 = i->text(QAccessible::Description);
     EXPECT_TRUE(an45.startsWith("Année 2024 à la latitude 45° nord. ")) << an45.toStdString();
     // At 45° N the longest day is about 21 June and the shortest about 21 December.
@@ -277,7 +277,7 @@ TEST_F(Annonces, ChartDescriptionFollowsThePlotAndTheSelection) {
 
     // At 80° N: spans of polar day and polar night instead of extremes, the
     // night across the turn of the year in two spans.
-    Calcule("80", "21/06/2024");
+    Calcule(f(), "80", "21/06/2024");
     const QString an80 = i->text(QAccessible::Description);
     EXPECT_TRUE(an80.startsWith("Année 2024 à la latitude 80° nord. ")) << an80.toStdString();
     static const QRegularExpression jourPermanent(

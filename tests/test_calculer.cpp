@@ -45,7 +45,7 @@ class Calcul : public FenetreEnTest {
   protected:
     void Clique() { QTest::mouseClick(f().Calculer, Qt::LeftButton); }
 
-    ChampsResultats Resultats() { return Releve().Resultats(); }
+    ChampsResultats Resultats() { return Releve(f()).Resultats(); }
 
     const QImage& Image() { return f().Graph->Canevas().Image(); }
 
@@ -85,7 +85,7 @@ TEST_F(Calcul, ResultTextsAndTheDayLengthFieldLayout) {
          {"04:12:50", "12:01:26", "19:50:01", "15:37:10", {344, 112, 80, 25}}},
     };
     for (const Cas& c : cas) {
-        CalculeEnTapant(c.Latitude, c.Date);
+        CalculeEnTapant(f(), c.Latitude, c.Date);
         EXPECT_EQ(Resultats(), c.Attendu) << c.Nom;
     }
     EXPECT_TRUE(messages_.empty());
@@ -94,7 +94,7 @@ TEST_F(Calcul, ResultTextsAndTheDayLengthFieldLayout) {
 // 45° N on 21 June 2024: the chosen day is index 172, column 192, red over
 // its day part; the rest of the column is night.
 TEST_F(Calcul, YearPlotOfTheChosenDay) {
-    CalculeEnTapant("45", "21/06/2024");
+    CalculeEnTapant(f(), "45", "21/06/2024");
     EXPECT_EQ(f().An, 2024);
     EXPECT_EQ(f().NumJour, SerieDeDate(2024, 1, 1));
     EXPECT_EQ(f().JourSel, 172);
@@ -111,19 +111,19 @@ TEST_F(Calcul, YearPlotOfTheChosenDay) {
 }
 
 TEST_F(Calcul, FirstAndLastDaysOfTheYear) {
-    CalculeEnTapant("45", "01/01/2023");
+    CalculeEnTapant(f(), "45", "01/01/2023");
     EXPECT_EQ(f().JourSel, 0);
     Colonne(20, 100, 101, Rouge);
 
     // 31 December of a leap year is index 365, one column past the picture.
-    CalculeEnTapant("45", "31/12/2024");
+    CalculeEnTapant(f(), "45", "31/12/2024");
     EXPECT_EQ(f().JourSel, 365);
     for (int y = 0; y < Image().height(); ++y)
         for (int x = 0; x < Image().width(); ++x)
             ASSERT_NE(Image().pixel(x, y), Rouge) << x << "," << y;
 
     // In a common year it is index 364, the last visible column.
-    CalculeEnTapant("45", "31/12/2023");
+    CalculeEnTapant(f(), "45", "31/12/2023");
     EXPECT_EQ(f().JourSel, 364);
     Colonne(384, 100, 101, Rouge);
 }
@@ -143,7 +143,7 @@ TEST_F(Calcul, RejectedLatitudes) {
         {"1e5000", kFormat, "1e5000"},
     };
     for (const Cas& c : cas) {
-        CalculeEnTapant("30", "21/06/2024");
+        CalculeEnTapant(f(), "30", "21/06/2024");
         ASSERT_TRUE(messages_.empty());
         Tape(f().edLat, c.Texte);
         const int position = f().CurLat->value();
@@ -189,7 +189,7 @@ TEST_F(Calcul, AcceptedLatitudes) {
 // A rejected date keeps the results and the chart, keeps the old date, but
 // the latitude read before it is already stored (without the pole margin).
 TEST_F(Calcul, RejectedDate) {
-    CalculeEnTapant("45", "21/06/2024");
+    CalculeEnTapant(f(), "45", "21/06/2024");
     const double date = f().DateCalc;
     Tape(f().edLat, "90");
     Tape(f().edDat, "31/02/2011");

@@ -194,12 +194,12 @@ TEST_F(Clavier, ChartKeysStayInThePlottedYear) {
     }
 
     // Before the first plot there is no year to pick from.
-    const Instantane vide = Releve();
+    const Instantane vide = Releve(f());
     f().Graph->setFocus();
     for (Qt::Key k :
          {Qt::Key_Right, Qt::Key_Left, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp, Qt::Key_PageDown})
         QTest::keyClick(f().Graph, k);
-    EXPECT_EQ(Releve(), vide);
+    EXPECT_EQ(Releve(f()), vide);
 }
 
 // Keys and drags follow one rule on modifiers: Shift, Ctrl, Alt or Meta held
@@ -257,13 +257,13 @@ TEST(AideClavier, NamesTheKeysThatPickADay) {
 // A drag to column 385 of a common year picks 1 January of the next year;
 // the keys go on from there within the plotted year.
 TEST_F(Clavier, KeysAfterADragPastTheLastColumn) {
-    Calcule("45", "21/06/2023");
-    Glisse({{385, 100}});
+    Calcule(f(), "45", "21/06/2023");
+    Glisse(f(), {{385, 100}});
     ASSERT_EQ(f().edDat->text(), "01/01/2024");
     f().Graph->setFocus();
     Touche(Qt::Key_Left);
     EXPECT_EQ(f().edDat->text(), "31/12/2023");
-    Glisse({{385, 100}});
+    Glisse(f(), {{385, 100}});
     Touche(Qt::Key_PageUp);
     EXPECT_EQ(f().edDat->text(), "01/12/2023");
 }
@@ -317,7 +317,7 @@ TEST_F(Clavier, FocusReturnsToTheFieldAtFault) {
 // pixel outside the picture, shown when the keyboard brought the focus or is
 // used on the chart, not after a click; the picture itself never changes.
 TEST_F(Clavier, FocusMarkAroundThePictureOnly) {
-    Calcule("45", "21/06/2024");
+    Calcule(f(), "45", "21/06/2024");
     const QRect g = f().Graph->geometry();
     const QRgb face = f().palette().color(QPalette::Window).rgb();
     const QRgb marque = f().palette().color(QPalette::Highlight).rgb();

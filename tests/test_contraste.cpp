@@ -31,7 +31,7 @@ TEST(RapportContraste, WcagValues) {
 TEST(CouleurLisible, KeepsAReadableColourAndMovesTheOthersJustEnough) {
     struct Cas {
         const char* Nom;
-        QColor Voulue, Fond;
+        QColor Voulue, Support;
         bool Gardee;  // already readable: kept as it is
     };
     const Cas cas[] = {
@@ -40,8 +40,8 @@ TEST(CouleurLisible, KeepsAReadableColourAndMovesTheOthersJustEnough) {
         {"light yellow on white", QColor(0xff, 0xff, 0x99), Qt::white, false},
     };
     for (const Cas& c : cas) {
-        const QColor lisible = CouleurLisible(c.Voulue, c.Fond);
-        EXPECT_GE(RapportContraste(lisible, c.Fond), ContrasteVise) << c.Nom;
+        const QColor lisible = CouleurLisible(c.Voulue, c.Support);
+        EXPECT_GE(RapportContraste(lisible, c.Support), ContrasteVise) << c.Nom;
         EXPECT_EQ(lisible == c.Voulue, c.Gardee) << c.Nom;
     }
     // On mid grey neither extreme reaches the aim: black, the better one.
@@ -54,12 +54,12 @@ TEST(CouleurLisible, KeepsAReadableColourAndMovesTheOthersJustEnough) {
 TEST(CouleurLisible, ReadableOnEveryFace) {
     for (int f = 0; f < 256; f += 15)
         for (int v = 0; v < 256; v += 51) {
-            const QColor fond(f, f, 255 - f), voulue(v, 255 - v, v / 2);
-            const QColor lisible = CouleurLisible(voulue, fond);
-            const double meilleur =
-                std::max(RapportContraste(Qt::white, fond), RapportContraste(Qt::black, fond));
-            EXPECT_GE(RapportContraste(lisible, fond), std::min(ContrasteVise, meilleur))
-                << fond.name().toStdString() << " " << voulue.name().toStdString();
+            const QColor support(f, f, 255 - f), voulue(v, 255 - v, v / 2);
+            const QColor lisible = CouleurLisible(voulue, support);
+            const double meilleur = std::max(RapportContraste(Qt::white, support),
+                                             RapportContraste(Qt::black, support));
+            EXPECT_GE(RapportContraste(lisible, support), std::min(ContrasteVise, meilleur))
+                << support.name().toStdString() << " " << voulue.name().toStdString();
         }
 }
 

@@ -32,6 +32,20 @@
 namespace solmarin {
 namespace {
 
+// The runs of red device columns in row Ligne of Image, from Gauche to Droite,
+// as (first, last) device columns.
+std::vector<std::pair<int, int>> Rouges(const QImage& Image, int Ligne, int Gauche, int Droite) {
+    std::vector<std::pair<int, int>> runs;
+    for (int c = Gauche; c <= Droite; ++c) {
+        if (Image.pixel(c, Ligne) != Rouge) continue;
+        if (!runs.empty() && runs.back().second == c - 1)
+            runs.back().second = c;
+        else
+            runs.emplace_back(c, c);
+    }
+    return runs;
+}
+
 class Echelle : public FenetreEnTest {
   protected:
     void SetUp() override {
@@ -110,27 +124,27 @@ std::vector<Livraison> Livraisons() {
 // follow each other as blocks of whole device pixels, none skipped; after
 // the drag the backing store must equal a whole paint of the window.
 TEST_F(Echelle, DragPicksTheDayDrawnUnderThePointer) {
-    Calcule(QStringLiteral("45"), QStringLiteral("21/06/2024"));
+    Calcule(f(), QStringLiteral("45"), QStringLiteral("21/06/2024"));
     ASSERT_TRUE(messages_.empty());
     ASSERT_FALSE(Magasin().isNull()) << "the backing store is not an image";
 
     QWindow* fenetre = f().windowHandle();
-    const QPoint graphe = f().Graph->mapTo(f_.get(), QPoint(0, 0));
+    const QPoint graph = f().Graph->mapTo(f_.get(), QPoint(0, 0));
     // Noon, where every day of April is daylight and the marker is red.
-    const int ligne = static_cast<int>((graphe.y() + 136 + 0.5) * echelle_);
-    const int premier = static_cast<int>(std::ceil((graphe.x() + 125) * echelle_));
-    const int dernier = static_cast<int>(std::floor((graphe.x() + 137) * echelle_));
-    const int gauche = static_cast<int>(std::ceil(graphe.x() * echelle_));
+    const int ligne = static_cast<int>((graph.y() + 136 + 0.5) * echelle_);
+    const int premier = static_cast<int>(std::ceil((graph.x() + 125) * echelle_));
+    const int dernier = static_cast<int>(std::floor((graph.x() + 137) * echelle_));
+    const int gauche = static_cast<int>(std::ceil(graph.x() * echelle_));
     const int droite =
-        static_cast<int>(std::floor((graphe.x() + Geometrie::Largeur) * echelle_)) - 1;
+        static_cast<int>(std::floor((graph.x() + Geometrie::Largeur) * echelle_)) - 1;
     const QRect zone(
-        QPoint(gauche, static_cast<int>(std::ceil(graphe.y() * echelle_))),
+        QPoint(gauche, static_cast<int>(std::ceil(graph.y() * echelle_))),
         QPoint(droite,
-               static_cast<int>(std::floor((graphe.y() + Geometrie::Hauteur) * echelle_)) - 1));
+               static_cast<int>(std::floor((graph.y() + Geometrie::Hauteur) * echelle_)) - 1));
 
     for (const Livraison& livraison : Livraisons()) {
         SCOPED_TRACE(livraison.Nom);
-        QTest::mousePress(fenetre, Qt::LeftButton, {}, graphe + QPoint(100, 136));
+        QTest::mousePress(fenetre, Qt::LeftButton, {}, graph + QPoint(100, 136));
         int faux = 0;
         int colonnePrecedente = -1, finPrecedente = -1;
         std::string details;
@@ -140,15 +154,7 @@ TEST_F(Echelle, DragPicksTheDayDrawnUnderThePointer) {
             qt_handleMouseEvent(fenetre, local, fenetre->mapToGlobal(local), Qt::LeftButton,
                                 Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, 0);
             const QImage magasin = Magasin();
-            // The red runs in this row of the chart.
-            std::vector<std::pair<int, int>> runs;
-            for (int c = gauche; c <= droite; ++c) {
-                if (magasin.pixel(c, ligne) != Rouge) continue;
-                if (!runs.empty() && runs.back().second == c - 1)
-                    runs.back().second = c;
-                else
-                    runs.emplace_back(c, c);
-            }
+            const auto runs = Rouges(magasin, ligne, gauche, droite);
             ASSERT_EQ(runs.size(), 1u) << "red marks after the move to device column " << x;
             const auto [debut, fin] = runs[0];
             const int colonne = f().JourSel + Geometrie::GaucheTrace;
@@ -174,7 +180,7 @@ TEST_F(Echelle, DragPicksTheDayDrawnUnderThePointer) {
             }
             finPrecedente = fin;
         }
-        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, graphe + QPoint(137, 136));
+        QTest::mouseRelease(fenetre, Qt::LeftButton, {}, graph + QPoint(137, 136));
         EXPECT_EQ(faux, 0) << faux << " of " << (dernier - premier + 1)
                            << " device columns picked a day not drawn under the pointer"
                            << " (device column -> marker's device columns):" << details;
@@ -195,24 +201,16 @@ TEST_F(Echelle, PartialUpdatesLeaveTheChartAsAWholePaint) {
     ASSERT_TRUE(messages_.empty());
     ASSERT_FALSE(Magasin().isNull()) << "the backing store is not an image";
 
-    const QPoint graphe = f().Graph->mapTo(f_.get(), QPoint(0, 0));
-    const QPointF origine = QPointF(graphe) * echelle_;
+    const QPoint graph = f().Graph->mapTo(f_.get(), QPoint(0, 0));
+    const QPointF origine = QPointF(graph) * echelle_;
     const QRect zone(
         QPoint(static_cast<int>(std::ceil(origine.x())), static_cast<int>(std::ceil(origine.y()))),
         QPoint(static_cast<int>(std::floor(origine.x() + Geometrie::Largeur * echelle_)) - 1,
                static_cast<int>(std::floor(origine.y() + Geometrie::Hauteur * echelle_)) - 1));
-    const int ligne = static_cast<int>((graphe.y() + 136 + 0.5) * echelle_);
-    // The red runs of the noon row, as (first, last) device columns.
+    const int ligne = static_cast<int>((graph.y() + 136 + 0.5) * echelle_);
+    // The red runs of the noon row.
     const auto rouges = [&](const QImage& Image) {
-        std::vector<std::pair<int, int>> runs;
-        for (int c = zone.left(); c <= zone.right(); ++c) {
-            if (Image.pixel(c, ligne) != Rouge) continue;
-            if (!runs.empty() && runs.back().second == c - 1)
-                runs.back().second = c;
-            else
-                runs.emplace_back(c, c);
-        }
-        return runs;
+        return Rouges(Image, ligne, zone.left(), zone.right());
     };
     std::string fautes;
     const auto verifie = [&](const std::string& Pas, int Pointeur) {
@@ -232,13 +230,13 @@ TEST_F(Echelle, PartialUpdatesLeaveTheChartAsAWholePaint) {
         if (!faute.empty()) fautes += "\n  " + Pas + ":" + faute;
     };
 
-    const int premier = static_cast<int>(std::ceil((graphe.x() + 125) * echelle_));
-    QTest::mousePress(f().windowHandle(), Qt::LeftButton, {}, graphe + QPoint(120, 136));
+    const int premier = static_cast<int>(std::ceil((graph.x() + 125) * echelle_));
+    QTest::mousePress(f().windowHandle(), Qt::LeftButton, {}, graph + QPoint(120, 136));
     for (int x = premier; x < premier + 36; ++x) {
         BougeSurPixel(x, ligne);
         verifie("move to device column " + std::to_string(x), x);
     }
-    QTest::mouseRelease(f().windowHandle(), Qt::LeftButton, {}, graphe + QPoint(140, 136));
+    QTest::mouseRelease(f().windowHandle(), Qt::LeftButton, {}, graph + QPoint(140, 136));
     for (const auto& [touche, fois] : {std::pair{Qt::Key_Right, 12}, std::pair{Qt::Key_Left, 5}})
         for (int i = 0; i < fois; ++i) {
             QTest::keyClick(f().Graph, touche);
@@ -251,7 +249,7 @@ TEST_F(Echelle, PartialUpdatesLeaveTheChartAsAWholePaint) {
 // covers: no blending, whatever the scale.
 TEST_F(Echelle, ChartStaysSharp) {
     // Many short rows near the polar circle.
-    Calcule(QStringLiteral("66.5"), QStringLiteral("21/06/2024"));
+    Calcule(f(), QStringLiteral("66.5"), QStringLiteral("21/06/2024"));
     const QImage& bitmap = f().Graph->Canevas().Image();
     const QImage ecran = Ecran();
     const QPointF origine = QPointF(f().Graph->mapTo(f_.get(), QPoint(0, 0))) * echelle_;

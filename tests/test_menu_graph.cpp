@@ -74,13 +74,13 @@ TEST_F(MenuGraph, OffersBothCopiesTheResultsOnlyOnceThereAreSome) {
     EXPECT_EQ(actions[0]->shortcut(), QKeySequence(QKeySequence::Copy));
 
     // A rejected date computes nothing: still nothing to copy.
-    Calcule(QStringLiteral("45.5"), QStringLiteral("31/02/2024"));
+    Calcule(f(), QStringLiteral("45.5"), QStringLiteral("31/02/2024"));
     ASSERT_EQ(messages_, std::vector<QString>{QStringLiteral("Date erronée")});
     EXPECT_FALSE(actions[1]->isEnabled());
     actions[1]->trigger();
     EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
 
-    Calcule(QStringLiteral("45"), QStringLiteral("21/06/2024"));
+    Calcule(f(), QStringLiteral("45"), QStringLiteral("21/06/2024"));
     EXPECT_TRUE(actions[1]->isEnabled());
 }
 
@@ -91,22 +91,22 @@ TEST_F(MenuGraph, OffersBothCopiesTheResultsOnlyOnceThereAreSome) {
 // the same process does not reach the chart (on xcb a second right click
 // opens the menu again).
 TEST_F(MenuGraph, RightClickOpensTheMenuWhereItIsPressed) {
-    const Instantane avant = Releve();
+    const Instantane avant = Releve(f());
     EXPECT_TRUE(GlisseDroit({100, 100}, {}));
     EXPECT_TRUE(g().Menu()->isVisible());
     EXPECT_FALSE(g().Menu()->actions()[1]->isEnabled());
     FermeMenu();
-    EXPECT_EQ(Releve(), avant);
+    EXPECT_EQ(Releve(f()), avant);
 }
 
 // Held and moved across a plotted chart, the right button picks no day, and
 // released away from the menu's items it closes the menu, as menus do.
 TEST_F(MenuGraph, RightDragPicksNoDayAndClosesTheMenu) {
-    Calcule(QStringLiteral("45"), QStringLiteral("21/06/2024"));
-    const Instantane avant = Releve();
+    Calcule(f(), QStringLiteral("45"), QStringLiteral("21/06/2024"));
+    const Instantane avant = Releve(f());
     EXPECT_TRUE(GlisseDroit({100, 100}, {{120, 100}, {250, 40}, {20, 200}, {384, 100}}));
     EXPECT_FALSE(g().Menu()->isVisible());
-    EXPECT_EQ(Releve(), avant);
+    EXPECT_EQ(Releve(f()), avant);
 }
 
 // Both keys open the menu on the focused chart, over the picture; a menu
@@ -138,7 +138,7 @@ TEST_F(MenuGraph, MenuKeyAndShiftF10OpenItOverTheChart) {
         QTest::keyClick(&g(), c.Touche, c.Touches);
         ASSERT_TRUE(g().Menu()->isVisible()) << c.Nom;
         EXPECT_EQ(g().Menu()->pos(), g().mapToGlobal(g().rect().center())) << c.Nom;
-        EXPECT_EQ(g().Menu()->activeAction(), g().ActionCopieGraphique()) << c.Nom;
+        EXPECT_EQ(g().Menu()->activeAction(), g().ActionCopieGraph()) << c.Nom;
         FermeMenu();
         EXPECT_TRUE(g().hasFocus()) << c.Nom;
         EXPECT_EQ(g().MarqueFocus(), c.AuClavier) << c.Nom;
@@ -153,13 +153,13 @@ TEST_F(MenuGraph, MenuKeyAndShiftF10OpenItOverTheChart) {
 // before a plot, then the plot with its marker after a drag, copied from the
 // menu or with Ctrl+C.
 TEST_F(MenuGraph, CopiesThePictureAsTheScreenShowsIt) {
-    g().ActionCopieGraphique()->trigger();
+    g().ActionCopieGraph()->trigger();
     QImage copie = ImageCopiee();
     EXPECT_EQ(copie.size(), QSize(Geometrie::Largeur, Geometrie::Hauteur));
     EXPECT_EQ(copie, Ecran());
 
-    Calcule(QStringLiteral("45"), QStringLiteral("21/06/2024"));
-    Glisse({{120, 100}});
+    Calcule(f(), QStringLiteral("45"), QStringLiteral("21/06/2024"));
+    Glisse(f(), {{120, 100}});
     const QImage ecran = Ecran();
     EXPECT_NE(ecran, copie);
     EXPECT_EQ(ecran.pixel(120, 100), Rouge);  // the marker, dragged to column 120
@@ -175,7 +175,7 @@ TEST_F(MenuGraph, CopiesThePictureAsTheScreenShowsIt) {
     QTest::keyClick(g().Menu(), Qt::Key_Return);
     EXPECT_EQ(ImageCopiee(), ecran);
     // The picture copied is a copy: the next drag leaves it as it was.
-    Glisse({{300, 100}});
+    Glisse(f(), {{300, 100}});
     EXPECT_EQ(ImageCopiee(), ecran);
 }
 
@@ -197,9 +197,9 @@ TEST_F(MenuGraph, CopiesTheResultsAsShownInTheAnnouncementsWords) {
         {"polar night at the pole itself", "90", "21/12/2024", "90° nord", true},
     };
     for (const Cas& c : cas) {
-        Calcule(QString::fromUtf8(c.Latitude), QString::fromUtf8(c.Date));
+        Calcule(f(), QString::fromUtf8(c.Latitude), QString::fromUtf8(c.Date));
         ASSERT_TRUE(messages_.empty()) << c.Nom;
-        const Instantane v = Releve();
+        const Instantane v = Releve(f());
         const QString attendu =
             c.Polaire ? QStringLiteral("%1, latitude %2 : %3")
                             .arg(v.Date, QString::fromUtf8(c.Parlee), v.DJ)
@@ -219,9 +219,9 @@ TEST_F(MenuGraph, CopiesTheResultsAsShownInTheAnnouncementsWords) {
     }
 
     // A dragged day is the day copied, through the open menu's keys.
-    Calcule(QStringLiteral("48.85"), QStringLiteral("21/06/2024"));
-    Glisse({{40, 100}});
-    const Instantane v = Releve();
+    Calcule(f(), QStringLiteral("48.85"), QStringLiteral("21/06/2024"));
+    Glisse(f(), {{40, 100}});
+    const Instantane v = Releve(f());
     ASSERT_EQ(v.Date, QStringLiteral("21/01/2024"));
     QTest::keyClick(&g(), Qt::Key_Menu);
     ASSERT_TRUE(g().Menu()->isVisible());

@@ -35,7 +35,7 @@ bool PaletteSombre() {
 // Contrast of what is drawn in Zone: the ground is its most frequent colour,
 // the ink the pixel that differs most from it.
 struct Mesure {
-    QRgb Fond = 0;
+    QRgb Support = 0;
     QRgb Encre = 0;
     double Rapport = 1;
 };
@@ -51,10 +51,10 @@ Mesure MesureContraste(const QImage& Image, QRect Zone) {
     for (const auto& [couleur, n] : nombres)
         if (n > plus) {
             plus = n;
-            m.Fond = couleur;
+            m.Support = couleur;
         }
     for (const auto& [couleur, n] : nombres) {
-        const double r = RapportContraste(QColor(couleur), QColor(m.Fond));
+        const double r = RapportContraste(QColor(couleur), QColor(m.Support));
         if (r > m.Rapport) {
             m.Rapport = r;
             m.Encre = couleur;
@@ -116,15 +116,15 @@ TEST_F(Palette, TextsAndPicturesAreReadable) {
         const Mesure m = MesureContraste(
             ecran, qobject_cast<QLabel*>(e.Controle) ? e.Controle->geometry() : zone);
         EXPECT_GE(m.Rapport, ContrasteLisible)
-            << e.Nom << ": " << Nom(m.Encre) << " on " << Nom(m.Fond);
-        std::printf("%-24s %s on %s: %.2f\n", e.Nom, Nom(m.Encre).c_str(), Nom(m.Fond).c_str(),
+            << e.Nom << ": " << Nom(m.Encre) << " on " << Nom(m.Support);
+        std::printf("%-24s %s on %s: %.2f\n", e.Nom, Nom(m.Encre).c_str(), Nom(m.Support).c_str(),
                     m.Rapport);
     }
 
     // The result fields are black on pale yellow in every palette.
     for (QLineEdit* e : {f_.edLS, f_.edZS, f_.edCS, f_.edDJ}) {
         const Mesure m = MesureContraste(ecran, e->geometry().adjusted(3, 3, -3, -3));
-        EXPECT_EQ(m.Fond, qRgb(0xFF, 0xFF, 0xE1)) << Nom(m.Fond);
+        EXPECT_EQ(m.Support, qRgb(0xFF, 0xFF, 0xE1)) << Nom(m.Support);
         EXPECT_EQ(m.Encre, qRgb(0, 0, 0)) << Nom(m.Encre);
     }
 }
@@ -173,17 +173,17 @@ TEST_F(Palette, ChartKeepsItsOwnColours) {
     Toile reference;
     DessineFond(reference, qRgb(0xEF, 0xEF, 0xEF));
     DessineCadre(reference);
-    const QImage& graphe = f_.Graph->Canevas().Image();
+    const QImage& graph = f_.Graph->Canevas().Image();
     for (int y = 0; y < Geometrie::HautTrace; ++y)
         for (int x = 0; x < Geometrie::Largeur; ++x)
-            ASSERT_EQ(graphe.pixel(x, y), reference.Image().pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(graph.pixel(x, y), reference.Image().pixel(x, y)) << x << "," << y;
     for (int y = 0; y < Geometrie::Hauteur; ++y)
         for (int x = 0; x < Geometrie::GaucheTrace; ++x)
-            ASSERT_EQ(graphe.pixel(x, y), reference.Image().pixel(x, y)) << x << "," << y;
+            ASSERT_EQ(graph.pixel(x, y), reference.Image().pixel(x, y)) << x << "," << y;
     // The plot: navy night, yellow day, the red marker, nothing else.
     for (int y = Geometrie::HautTrace; y < Geometrie::BasTrace; ++y)
         for (int x = Geometrie::GaucheTrace; x < Geometrie::Largeur; ++x) {
-            const QRgb p = graphe.pixel(x, y);
+            const QRgb p = graph.pixel(x, y);
             ASSERT_TRUE(p == Jaune || p == Marine || p == Rouge) << x << "," << y;
         }
 }
@@ -219,10 +219,10 @@ TEST_F(Palette, FollowsAPaletteSwitchWhileRunning) {
         {"Label4 (jj/mm/aaaa)", f_.Label4}, {"Label8 (xx.xx°)", f_.Label8}, {"arrow", f_.Image1}};
     for (const auto& [nom, controle] : suivis) {
         const Mesure m = MesureContraste(ecran, controle->geometry());
-        EXPECT_EQ(m.Fond, face.rgb()) << nom;
+        EXPECT_EQ(m.Support, face.rgb()) << nom;
         EXPECT_GE(m.Rapport, ContrasteLisible)
-            << nom << ": " << Nom(m.Encre) << " on " << Nom(m.Fond);
-        std::printf("  %-20s %s on %s: %.2f\n", nom, Nom(m.Encre).c_str(), Nom(m.Fond).c_str(),
+            << nom << ": " << Nom(m.Encre) << " on " << Nom(m.Support);
+        std::printf("  %-20s %s on %s: %.2f\n", nom, Nom(m.Encre).c_str(), Nom(m.Support).c_str(),
                     m.Rapport);
     }
     // The strip below the plot, in the bitmap and on the screen.
@@ -278,12 +278,13 @@ TEST_F(Palette, MessageBoxIsReadable) {
     f_.RemplaceBoiteMessage({});
     f_.AfficheMessage(QStringLiteral("Date erronée"));
     ASSERT_TRUE(vue);
-    EXPECT_GE(texte.Rapport, ContrasteLisible) << Nom(texte.Encre) << " on " << Nom(texte.Fond);
-    EXPECT_GE(bouton.Rapport, ContrasteLisible) << Nom(bouton.Encre) << " on " << Nom(bouton.Fond);
+    EXPECT_GE(texte.Rapport, ContrasteLisible) << Nom(texte.Encre) << " on " << Nom(texte.Support);
+    EXPECT_GE(bouton.Rapport, ContrasteLisible)
+        << Nom(bouton.Encre) << " on " << Nom(bouton.Support);
     std::printf("%-24s %s on %s: %.2f\n", "message box text", Nom(texte.Encre).c_str(),
-                Nom(texte.Fond).c_str(), texte.Rapport);
+                Nom(texte.Support).c_str(), texte.Rapport);
     std::printf("%-24s %s on %s: %.2f\n", "message box button", Nom(bouton.Encre).c_str(),
-                Nom(bouton.Fond).c_str(), bouton.Rapport);
+                Nom(bouton.Support).c_str(), bouton.Rapport);
 }
 
 }  // namespace

@@ -120,13 +120,13 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Nom);
-        Calcule("45", c.DatePlot);
+        Calcule(f(), "45", c.DatePlot);
         ASSERT_EQ(f().An, QStringView(c.DatePlot).right(4).toInt());
-        const Instantane avant = Releve();
+        const Instantane avant = Releve(f());
         const TableAnnee annee = f().Annee;
 
-        Glisse(c.Mouvements, c.Touches, c.Autre);
-        const Instantane apres = Releve();
+        Glisse(f(), c.Mouvements, c.Touches, c.Autre);
+        const Instantane apres = Releve(f());
         if (c.JourSel < 0) {
             Inchange(avant, apres, c.Nom);
             continue;
@@ -147,7 +147,7 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
 
         // Calculer now takes the dragged date.
         QTest::mouseClick(f().Calculer, Qt::LeftButton);
-        const Instantane calcule = Releve();
+        const Instantane calcule = Releve(f());
         EXPECT_EQ(calcule.Resultats(), apres.Resultats());
         EXPECT_EQ(calcule.DateCalc, apres.NumJour);
         if (c.Date.endsWith(QStringView(c.DatePlot).right(4))) {
@@ -163,12 +163,12 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
 
 // Only the old and the new marker's columns are sent to the screen.
 TEST_F(Selection, RepaintsTheTwoColumnsOnly) {
-    Calcule("45", "21/06/2024");
+    Calcule(f(), "45", "21/06/2024");
     QCoreApplication::processEvents();
     Peintures peintures;
     f().Graph->installEventFilter(&peintures);
 
-    Glisse({{50, 100}});
+    Glisse(f(), {{50, 100}});
     QCoreApplication::processEvents();
     const QRegion attendue =
         QRegion(192, 16, 1, 240) + QRegion(50, 16, 1, 240);  // column 192 is 21 June
@@ -176,7 +176,7 @@ TEST_F(Selection, RepaintsTheTwoColumnsOnly) {
 
     // Column 385 lies outside the widget: only the old marker's column is left.
     peintures.Region = QRegion();
-    Glisse({{385, 100}});
+    Glisse(f(), {{385, 100}});
     QCoreApplication::processEvents();
     EXPECT_EQ(peintures.Region, QRegion(50, 16, 1, 240));
     f().Graph->removeEventFilter(&peintures);
@@ -184,9 +184,9 @@ TEST_F(Selection, RepaintsTheTwoColumnsOnly) {
 
 // A polar-night day has no day part: the old marker goes and no red is drawn.
 TEST_F(Selection, PolarNightDay) {
-    Calcule("80", "21/06/2024");  // polar day: the marker fills its column
+    Calcule(f(), "80", "21/06/2024");  // polar day: the marker fills its column
     ASSERT_EQ(f().Graph->Canevas().Image().pixel(192, 16), Rouge);
-    Glisse({{375, 100}});  // 21 December
+    Glisse(f(), {{375, 100}});  // 21 December
     EXPECT_EQ(f().edDat->text(), "21/12/2024");
     EXPECT_EQ(PixelsRouges(), 0);
     for (int y = 16; y < 256; ++y)
@@ -200,27 +200,27 @@ TEST_F(Selection, PolarNightDay) {
 // With no plot yet there is no year to pick from: nothing at all happens.
 TEST_F(Selection, BeforeAnyCalculationNothingHappens) {
     ASSERT_EQ(f().An, 0);
-    const Instantane avant = Releve();
-    Glisse({{20, 100}, {200, 100}, {385, 100}});
-    Inchange(avant, Releve(), "a drag before the first plot");
+    const Instantane avant = Releve(f());
+    Glisse(f(), {{20, 100}, {200, 100}, {385, 100}});
+    Inchange(avant, Releve(f()), "a drag before the first plot");
     EXPECT_TRUE(messages_.empty());
 }
 
 // Without the left button Qt does not even deliver the move to the chart;
 // the handler, called as if it had, ignores it too.
 TEST_F(Selection, NoButtonHeld) {
-    Calcule("45", "21/06/2024");
-    const Instantane avant = Releve();
-    QTest::mouseMove(f().windowHandle(), DansLaFenetre({100, 100}));
+    Calcule(f(), "45", "21/06/2024");
+    const Instantane avant = Releve(f());
+    QTest::mouseMove(f().windowHandle(), DansLaFenetre(f(), {100, 100}));
     f().GraphMouseMove(Qt::NoButton, Qt::NoModifier, 100, 100);
     f().GraphMouseMove(Qt::RightButton, Qt::NoModifier, 100, 100);
-    Inchange(avant, Releve(), "no left button");
+    Inchange(avant, Releve(f()), "no left button");
 }
 
 // After a rejected date the chart keeps its year while a drag computes at
 // the latitude just accepted.
 TEST_F(Selection, AfterARejectedDateTheNewLatitude) {
-    Calcule("45", "21/06/2024");
+    Calcule(f(), "45", "21/06/2024");
     f().edDat->setText("31/02/2011");
     f().edLat->setText("60.5");
     QTest::mouseClick(f().Calculer, Qt::LeftButton);
@@ -228,7 +228,7 @@ TEST_F(Selection, AfterARejectedDateTheNewLatitude) {
     ASSERT_EQ(f().Latitude, 60.5L * kPi / 180.0L);
     const QImage image = f().Graph->Canevas().Image().copy();
 
-    Glisse({{193, 100}});  // 22 June
+    Glisse(f(), {{193, 100}});  // 22 June
     EXPECT_EQ(f().edDat->text(), "22/06/2024");
     long double hauteur = 0, azimut = 0, lever = 0, coucher = 0, zenith = 0;
     CalculSoleil(60.5L * kPi / 180.0L, 0, 0, 0, static_cast<double>(SerieDeDate(2024, 6, 22)),
@@ -266,12 +266,12 @@ TEST_F(Selection, AfterARejectedDateAtAPole) {
     };
     for (const Cas& c : cas) {
         SCOPED_TRACE(c.Latitude);
-        Calcule("45", "21/06/2024");
+        Calcule(f(), "45", "21/06/2024");
         f().edDat->setText("31/02/2011");
         f().edLat->setText(c.Latitude);
         QTest::mouseClick(f().Calculer, Qt::LeftButton);
         ASSERT_EQ(messages_.back(), "Date erronée");
-        Glisse({{c.X, 100}});
+        Glisse(f(), {{c.X, 100}});
         EXPECT_EQ(f().edDat->text(), c.Date);
         EXPECT_EQ(f().edDJ->text(), c.DureeJour);
         EXPECT_EQ(std::fabs(f().Latitude), kPi / 2.0L);
@@ -292,14 +292,14 @@ TEST_F(Selection, EraseStaysInsideThePlotArea) {
         {"-82.24", "03/03/2024", 62, 19, 257},   // sunset a row below it
     };
     for (const Cas& c : cas) {
-        Calcule(c.Latitude, c.Date);
+        Calcule(f(), c.Latitude, c.Date);
         ASSERT_EQ(f().JourSel, c.Jour);
         const JourSoleil& jour = f().Annee[static_cast<size_t>(c.Jour)];  // c.Jour >= 0
         ASSERT_EQ(LigneDuMoment(jour.Lever), c.LigneLever);
         ASSERT_EQ(LigneDuMoment(jour.Coucher), c.LigneCoucher);
         const QImage avant = f().Graph->Canevas().Image().copy();
 
-        Glisse({{100, 100}});
+        Glisse(f(), {{100, 100}});
         const QImage& apres = f().Graph->Canevas().Image();
         for (int x = 0; x < apres.width(); ++x) {
             for (int y = 0; y < 16; ++y)

@@ -26,7 +26,7 @@
 //   - texts: the texts typed into the fields, from plausible latitudes and
 //     dates to control characters and arbitrary bytes;
 //   - actions: typing, pasting, editing keys, clicks, the slider by value,
-//     keyboard and mouse, drags on the chart (GlisseGraphe), the 1 MB text,
+//     keyboard and mouse, drags on the chart (GlisseGraph), the 1 MB text,
 //     the real modal box (BoiteReelle);
 //   - checks: ApresCalcul runs once each calculation has ended and calls
 //     VerifieSucces or VerifieEchec (what a calculation must change, and what
@@ -253,7 +253,7 @@ class Singe {
     void CurseurValeur();
     void CurseurClavier();
     void CurseurSouris();
-    void GlisseGraphe();
+    void GlisseGraph();
     void TexteGeant();
     void BoiteReelle();
     void Souris(QTest::MouseAction Action, Qt::MouseButton Bouton, Qt::KeyboardModifiers Mods,
@@ -361,7 +361,7 @@ void Singe::UneAction() {
     else if (tirage < 78)
         CurseurSouris();
     else
-        GlisseGraphe();
+        GlisseGraph();
 }
 
 // ---------------------------------------------------------------- texts
@@ -710,7 +710,7 @@ void Singe::CurseurSouris() {
 // A drag on the chart: any set of buttons pressed one after another (or none:
 // a plain move), any modifiers, the pointer inside, just outside and far
 // outside the chart, the buttons released in any order.
-void Singe::GlisseGraphe() {
+void Singe::GlisseGraph() {
     static constexpr Qt::MouseButton kBoutons[] = {Qt::LeftButton, Qt::RightButton,
                                                    Qt::MiddleButton};
     std::vector<Qt::MouseButton> boutons;
@@ -774,7 +774,7 @@ void Singe::GlisseGraphe() {
             colonneChoisie = p.x();
         }
     }
-    const bool droitSurGraphe =
+    const bool droitSurGraph =
         g->rect().contains(depart) &&
         std::find(boutons.begin(), boutons.end(), Qt::RightButton) != boutons.end();
     while (!boutons.empty()) {
@@ -785,7 +785,7 @@ void Singe::GlisseGraphe() {
     // The right button on the chart opens its menu, which takes the rest of
     // the drag; a user closes it with Escape before going on.
     if (g->Menu()->isVisible()) {
-        if (!droitSurGraphe) Note("the chart's menu opened with no right press on the chart");
+        if (!droitSurGraph) Note("the chart's menu opened with no right press on the chart");
         QTest::keyClick(g->Menu(), Qt::Key_Escape);
         comment += ", its menu closed with Escape";
     }

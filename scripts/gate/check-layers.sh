@@ -3,7 +3,7 @@
 # tree (tracked, or new and not ignored):
 #   solar/  includes nothing from chart/ or app/, and no Qt header;
 #   chart/  includes nothing from app/, and no Qt Widgets header;
-#   app/    includes the window (TForm1.h) only in the window itself and in
+#   app/    includes the window (TForm1.h) only in the window itself (TForm1*) and in
 #           main.cpp: the pieces below it are handed the widgets they act on;
 #           and its pieces (X.h with X.cpp) include one another without a
 #           loop, so that each lies below the pieces that use it.
@@ -42,7 +42,7 @@ while IFS= read -r fichier; do
   case "$fichier" in
     solar/*) couche=solar ;;
     chart/*) couche=chart ;;
-    app/TForm1.* | app/main.cpp) continue ;;
+    app/TForm1*.* | app/main.cpp) continue ;;
     app/*) couche=app ;;
     *) continue ;;
   esac
