@@ -33,6 +33,7 @@ tmp=$(mktemp -d)
 TITRE=Solmarin
 # shellcheck source=scripts/system/lib-session.sh
 . scripts/system/lib-session.sh # Xvfb, the window's wait, the clean-up
+charge_disposition "$PROGRAM" || exit 2 # where to click and what to crop
 demarre_xvfb 800x640x24 || exit 1
 
 QT_QPA_PLATFORM=xcb LC_ALL=fr_FR.UTF-8 "$PROGRAM" >"$tmp/programme.log" 2>&1 &
@@ -50,13 +51,15 @@ ecran_stable() {
 }
 attend_ecran() { sleep 0.1 && attend_que 10 ecran_stable; }
 
-xdotool mousemove --window "$w" 150 28 click 1 type '48.85'
-xdotool mousemove --window "$w" 150 60 click 1 key ctrl+a type '21/06/2026'
-xdotool mousemove --window "$w" 80 103 click 1
+xdotool mousemove --window "$w" "$EDLAT_CLIC_X" "$EDLAT_CLIC_Y" click 1 type '48.85'
+xdotool mousemove --window "$w" "$EDDAT_CLIC_X" "$EDDAT_CLIC_Y" click 1 key ctrl+a type '21/06/2026'
+xdotool mousemove --window "$w" "$CALCULER_CLIC_X" "$CALCULER_CLIC_Y" click 1
 attend_ecran
-# Drag the marker from 21 June to 1 August (chart column 20 + 212).
-xdotool mousemove --window "$w" $((41 + 192)) 300 mousedown 1 \
-  mousemove --window "$w" $((41 + 220)) 300 mousemove --window "$w" $((41 + 232)) 300 mouseup 1
+# Drag the marker from 21 June to 1 August, on the chart's row 156.
+jour=$((GRAPH_X + TRACE_GAUCHE)) # the column of 1 January
+ligne=$((GRAPH_Y + 156))
+xdotool mousemove --window "$w" $((jour + 172)) $ligne mousedown 1 \
+  mousemove --window "$w" $((jour + 200)) $ligne mousemove --window "$w" $((jour + 212)) $ligne mouseup 1
 attend_ecran
-"${convertit[@]}" "$tmp/ecran.xwd" -crop "441x419+$wx+$wy" +repage "$OUT"
+"${convertit[@]}" "$tmp/ecran.xwd" -crop "${FENETRE_LARGEUR}x$FENETRE_HAUTEUR+$wx+$wy" +repage "$OUT"
 echo "wrote $OUT"

@@ -303,16 +303,21 @@ stable() {
     mv "$tmp/suivante.ppm" "$2"
   done
 }
+# The hints' and the arrow's places, and the contrast they must reach, as the
+# root's build wrote them.
+DISPOSITION="$construction/root/solmarin/build/disposition.env" charge_disposition "" || exit 1
 # lisible PPM WHEN: the hints and the arrow against the face, in a screenshot.
 lisible() {
   local zone nom mesure statut=0
-  for zone in "(xx.xx°):59 30 40 16" "(jj/mm/aaaa):46 62 69 16" "arrow:16 25 32 26"; do
+  for zone in "(xx.xx°):INDICE_LATITUDE" "(jj/mm/aaaa):INDICE_DATE" "arrow:FLECHE"; do
     nom=${zone%%:*}
-    # shellcheck disable=SC2086 # the zone's four numbers
-    if mesure=$(python3 scripts/system/pixels-ecran.py contraste "$1" ${zone#*:} 4.5); then
+    zone=${zone#*:}
+    local x=${zone}_X y=${zone}_Y l=${zone}_LARGEUR h=${zone}_HAUTEUR
+    if mesure=$(python3 scripts/system/pixels-ecran.py contraste "$1" "${!x}" "${!y}" "${!l}" "${!h}" \
+      "$CONTRASTE_LISIBLE"); then
       echo "ok   $nom: $2, $nom reads at $mesure"
     else
-      echo "FAIL $nom: $2, $nom reads at $mesure, under 4.5" >&2
+      echo "FAIL $nom: $2, $nom reads at $mesure, under $CONTRASTE_LISIBLE" >&2
       statut=1
     fi
   done

@@ -42,6 +42,14 @@
 #                           activation, which starts the registry; both end
 #                           with the session. Fails if the bus does not answer
 #                           within 10 seconds.
+#   exige NAME PROGRAM [TOOL...]  ends the script NAME with status 2 and one
+#                           line when PROGRAM is not built or a TOOL is missing;
+#   en_pixels POINTS SCALE  the device coordinate of a coordinate in points
+#                           (POINTS may hold a fraction: P.5 is inside point P);
+#   charge_disposition PROGRAM  sets the window's places in points (GRAPH_X,
+#                           EDLAT_CLIC_X, LIGNE_MIDI, FENETRE_LARGEUR...) from
+#                           the disposition.env that the build writes beside
+#                           PROGRAM ($DISPOSITION if set); fails if it is missing.
 
 ATTENTE_FENETRE=${ATTENTE_FENETRE:-30} # seconds for the window to appear
 ATTENTE_FIN=${ATTENTE_FIN:-60}         # seconds for the program to end: only against a hang
@@ -201,4 +209,25 @@ demarre_sway() {
   WAYLAND_DISPLAY=$(socket_sway 'wayland-[0-9]*')
   SWAYSOCK=$XDG_RUNTIME_DIR/$(socket_sway 'sway-ipc.*.sock')
   export WAYLAND_DISPLAY SWAYSOCK
+}
+
+charge_disposition() {
+  local fichier=${DISPOSITION:-$(dirname "$1")/disposition.env}
+  if [[ ! -r "$fichier" ]]; then
+    echo "$fichier is missing: build the program first (make build)" >&2
+    return 2
+  fi
+  # shellcheck source=/dev/null # written by the build
+  . "$fichier"
+}
+
+en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 1e-9 }'; }
+
+exige() {
+  local nom=$1 programme=$2 outil
+  shift 2
+  [[ -x "$programme" ]] || { echo "$nom: $programme is missing; build it first" >&2; exit 2; }
+  for outil; do
+    command -v "$outil" >/dev/null || { echo "$nom: $outil is missing (scripts/dev/deps.sh)" >&2; exit 2; }
+  done
 }

@@ -220,10 +220,13 @@ ORCA
     [[ -z "$attendu" ]] || attend_parole "$attendu" 20 2>/dev/null || true
     attend_calme
   }
-  # The window's own coordinates: Calculer's middle, and the chart's noon row
-  # at day 150 of the year (chart column 20 + day, from the chart's left at 41).
-  calculer=(80 103)
-  midi=$((144 + 136))
+  # The window's own coordinates, as the build wrote them ($DISPOSITION,
+  # from session-accessible.sh): Calculer's middle, and the chart's noon row.
+  # shellcheck source=/dev/null # written by the build
+  . "$DISPOSITION"
+  calculer=("$CALCULER_CLIC_X" "$CALCULER_CLIC_Y")
+  midi=$((GRAPH_Y + LIGNE_MIDI))
+  jour=$((GRAPH_X + TRACE_GAUCHE)) # the column of 1 January
   etape "focus in the latitude field" key --delay 100 Tab shift+Tab
   # 45.5 typed as .5, then 45 before it: never a whole number, so nothing is
   # calculated before the click, the program's first calculation.
@@ -248,9 +251,9 @@ ORCA
   etape "ten Left in a row on the chart" --attend "20/11/2024 : Lever " \
     key --delay 0 Left Left Left Left Left Left Left Left Left Left
   etape "drag on the chart from day 150 to day 152" --attend "01/06/2024 : Lever " \
-    mousemove --window "$fenetre" $((41 + 20 + 150)) "$midi" mousedown 1 \
-    mousemove --window "$fenetre" $((41 + 20 + 151)) "$midi" \
-    mousemove --window "$fenetre" $((41 + 20 + 152)) "$midi" mouseup 1
+    mousemove --window "$fenetre" $((jour + 150)) "$midi" mousedown 1 \
+    mousemove --window "$fenetre" $((jour + 151)) "$midi" \
+    mousemove --window "$fenetre" $((jour + 152)) "$midi" mouseup 1
   # The drag wrote its day into edDat: Calculer now calculates that day.
   etape "click on Calculer after the drag" --attend "01/06/2024 : Lever " \
     mousemove --window "$fenetre" "${calculer[@]}" click 1

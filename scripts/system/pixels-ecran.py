@@ -3,7 +3,7 @@
 
 Pictures are binary PPM files (ImageMagick writes them with `ppm:`).
 
-  pixels-ecran.py graphe ECRAN REFERENCE ECHELLE BORD_X BORD_Y
+  pixels-ecran.py graph ECRAN REFERENCE ECHELLE BORD_X BORD_Y
       ECRAN is the window at scale ECHELLE, REFERENCE the chart as shown at
       scale 1 (one pixel a chart pixel). Every device pixel lying wholly on
       the chart, whose left edge is at device (BORD_X, BORD_Y) of the window,
@@ -21,62 +21,13 @@ Pictures are binary PPM files (ImageMagick writes them with `ppm:`).
 
 Exit status 0 when the check holds, 1 with the differences on stderr.
 """
-import math
 import sys
 from collections import Counter
 
-
-def lit_ppm(chemin):
-    with open(chemin, "rb") as f:
-        donnees = f.read()
-    champs = []
-    i = 0
-    while len(champs) < 4:
-        while donnees[i:i + 1].isspace():
-            i += 1
-        if donnees[i:i + 1] == b"#":
-            while donnees[i:i + 1] != b"\n":
-                i += 1
-            continue
-        debut = i
-        while not donnees[i:i + 1].isspace():
-            i += 1
-        champs.append(donnees[debut:i])
-    if champs[0] != b"P6" or int(champs[3]) != 255:
-        raise SystemExit(f"{chemin}: not an 8-bit binary PPM")
-    largeur, hauteur = int(champs[1]), int(champs[2])
-    pixels = donnees[i + 1:i + 1 + 3 * largeur * hauteur]
-    return largeur, hauteur, pixels
+from ecran import lit_ppm, nom, pixel, pixel_du_graph, premier_pixel_du_point, rapport
 
 
-def pixel(image, x, y):
-    largeur, _, pixels = image
-    i = 3 * (y * largeur + x)
-    return tuple(pixels[i:i + 3])
-
-
-def nom(c):
-    return "#%02x%02x%02x" % c
-
-
-def premier_pixel_du_point(point, echelle):
-    # The window's grid, as in app/PixelsEcran.h: point p owns the device pixels
-    # from p x scale, rounded half up, to the next point's.
-    return math.floor(point * echelle + 0.5)
-
-
-def pixel_du_graphe(p, origine, echelle):
-    # The rule of app/PixelsEcran.h: the chart pixel that the window's grid
-    # gives device pixel p, for a chart whose first pixel is point origine.
-    point = math.floor((p + 0.5) / echelle)
-    while premier_pixel_du_point(point, echelle) > p:
-        point -= 1
-    while premier_pixel_du_point(point + 1, echelle) <= p:
-        point += 1
-    return point - origine
-
-
-def graphe(ecran, reference, echelle, bord_x, bord_y):
+def graph(ecran, reference, echelle, bord_x, bord_y):
     ecran, reference = lit_ppm(ecran), lit_ppm(reference)
     echelle, bord_x, bord_y = float(echelle), float(bord_x), float(bord_y)
     largeur, hauteur = reference[0], reference[1]
@@ -91,9 +42,9 @@ def graphe(ecran, reference, echelle, bord_x, bord_y):
         return 1
     faux = []
     for y in ys:
-        gy = pixel_du_graphe(y, origine_y, echelle)
+        gy = pixel_du_graph(y, origine_y, echelle)
         for x in xs:
-            gx = pixel_du_graphe(x, origine_x, echelle)
+            gx = pixel_du_graph(x, origine_x, echelle)
             if pixel(ecran, x, y) != pixel(reference, gx, gy):
                 faux.append((x, y, gx, gy))
     if faux:
@@ -124,18 +75,6 @@ def image(ecran, attendue, x0, y0, tolerance):
     return 0
 
 
-def luminance(c):
-    def canal(v):
-        v /= 255
-        return v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4
-    return 0.2126 * canal(c[0]) + 0.7152 * canal(c[1]) + 0.0722 * canal(c[2])
-
-
-def rapport(a, b):
-    la, lb = luminance(a), luminance(b)
-    return (max(la, lb) + 0.05) / (min(la, lb) + 0.05)
-
-
 def contraste(ecran, x0, y0, largeur, hauteur, minimum):
     ecran = lit_ppm(ecran)
     x0, y0, largeur, hauteur = int(x0), int(y0), int(largeur), int(hauteur)
@@ -163,7 +102,7 @@ def encre(ecran, x0, y0, largeur, hauteur):
 
 
 if __name__ == "__main__":
-    verifications = {"graphe": (graphe, 5), "image": (image, 5), "encre": (encre, 5),
+    verifications = {"graph": (graph, 5), "image": (image, 5), "encre": (encre, 5),
                      "contraste": (contraste, 6)}
     if len(sys.argv) < 2 or sys.argv[1] not in verifications or \
             len(sys.argv) - 2 != verifications[sys.argv[1]][1]:

@@ -28,9 +28,12 @@ import traceback
 import pyatspi
 
 import accessibilite as a
+import disposition
 from accessibilite import attend, focalise, tape, texte, touches, tous, verifie
 
 PROGRAMME = sys.argv[1]
+# Where the window puts its chart, in points ($DISPOSITION or beside the program).
+D = disposition.lit(PROGRAMME)
 CAPTURES = os.environ.get("SOLMARIN_CAPTURES") or os.environ["TMPDIR"]
 os.makedirs(CAPTURES, exist_ok=True)
 
@@ -136,7 +139,7 @@ def image_egale_a_l_ecran(png, e, quoi):
     # compare prints the number of differing pixels on stderr; ImageMagick
     # 7.1.2 adds the normalised figure in brackets after it: "0 (0)".
     r = subprocess.run(["compare", "-metric", "AE", copie, ecran, "null:"], capture_output=True, text=True)
-    verifie(taille == "385x264" and r.stderr.split()[:1] == ["0"],
+    verifie(taille == f"{D['GRAPH_LARGEUR']}x{D['GRAPH_HAUTEUR']}" and r.stderr.split()[:1] == ["0"],
             f"{quoi}: the image/png read with xclip is {taille}, and {r.stderr.strip()} of its pixels "
             f"differ from the chart's on the screen")
 
@@ -349,18 +352,19 @@ def principal():
     # That program owns the clipboard when it closes, as a session ends it.
     if fen is not None:
         subprocess.run(["xdotool", "windowfocus", "--sync", fen], check=True)
-        graphe2 = [o for o in tous(autre) if o.name == "Graphique jour et nuit"][0] if autre else None
-        # Where the window is now, from the X server: the chart lies at (41, 144) in it.
+        graph2 = [o for o in tous(autre) if o.name == "Graphique jour et nuit"][0] if autre else None
+        # Where the window is now, from the X server, and its chart in it.
         geo = subprocess.run(["xdotool", "getwindowgeometry", "--shell", fen], capture_output=True,
                              text=True, check=True).stdout
         g = dict(l.split("=", 1) for l in geo.split())
-        rect2 = Rectangle(int(g["X"]) + 41, int(g["Y"]) + 144, 385, 264)
-        if graphe2 is not None:
+        rect2 = Rectangle(int(g["X"]) + D["GRAPH_X"], int(g["Y"]) + D["GRAPH_Y"], D["GRAPH_LARGEUR"],
+                          D["GRAPH_HAUTEUR"])
+        if graph2 is not None:
             clic(rect2.x + 192, rect2.y + 132)
         touches("ctrl+c")
         png = presse_papiers("image/png")
         verifie(png is not None, "the second program owns the clipboard")
-        if png is not None and graphe2 is not None:
+        if png is not None and graph2 is not None:
             image_egale_a_l_ecran(png, rect2, "the second program's empty frame")
         p.send_signal(signal.SIGTERM)
         try:

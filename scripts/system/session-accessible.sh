@@ -57,14 +57,17 @@ fi
 PROGRAMME=${1:?usage: session-accessible.sh PROGRAM COMMAND [ARGS...]}
 shift
 (($#)) || { echo "session-accessible: no command given" >&2; exit 2; }
-[[ -x "$PROGRAMME" ]] || { echo "session-accessible: $PROGRAMME is missing; build it first" >&2; exit 2; }
-for outil in Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
-  command -v "$outil" >/dev/null || { echo "session-accessible: $outil is missing (scripts/dev/deps.sh)" >&2; exit 2; }
-done
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # exige
+exige session-accessible "$PROGRAMME" Xvfb xdotool dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher
 
 tmp=$(mktemp -d)
 TITRE=Solmarin
 # shellcheck source=scripts/system/lib-session.sh
 . scripts/system/lib-session.sh
+# The window's places, for the command: $DISPOSITION names their file.
+charge_disposition "$PROGRAMME" || exit 2
+DISPOSITION=$(realpath "${DISPOSITION:-$(dirname "$PROGRAMME")/disposition.env}")
+export DISPOSITION
 demarre_xvfb 1024x768x24 || exit 1
 dans_une_session_dbus "$PROGRAMME" "$@"

@@ -28,10 +28,10 @@ if [[ "${1:-}" != --dans-la-session ]]; then
   shift || true
   ECHELLES=("$@")
   ((${#ECHELLES[@]})) || ECHELLES=(1 1.3 1.35 1.5 1.75 2 2.5 3 dpi:120 dpi:144 dpi:168)
-  [[ -x "$PROGRAMME" ]] || { echo "test-echelle-x11: $PROGRAMME is missing; build it first" >&2; exit 2; }
-  for outil in xdotool import xrandr xrdb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher; do
-    command -v "$outil" >/dev/null || { echo "test-echelle-x11: $outil is not installed" >&2; exit 2; }
-  done
+  # shellcheck source=scripts/system/lib-session.sh
+  . scripts/system/lib-session.sh # exige
+  exige test-echelle-x11 "$PROGRAMME" xdotool import xrandr xrdb dbus-run-session dbus-send \
+    /usr/libexec/at-spi-bus-launcher
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     { echo "test-echelle-x11: python3-pyatspi is missing (scripts/dev/deps.sh)" >&2; exit 2; }
 
@@ -58,30 +58,26 @@ lecteur_pid=
 trap 'if [[ -n "$lecteur_pid" ]]; then kill "$lecteur_pid" 2>/dev/null || true; fi; nettoie_x11' EXIT
 bus_accessible || { echo "test-echelle-x11: the accessibility bus does not start" >&2; exit 1; }
 
-# Where the chart lies in the window, in points (the chart's geometry and its
-# plot's first column), and the days used: 21 June 2024 and 15 April 2024,
-# counted from 1 January.
-GRAPHE_X=41
-GRAPHE_Y=144
-GAUCHE_TRACE=20
-LIGNE_MIDI=136
+# Where the window puts its chart and fields, in points, and the days used:
+# 21 June 2024 and 15 April 2024, counted from 1 January.
+charge_disposition "$PROGRAMME" || exit 2
 JOUR_JUIN=172
 JOUR_AVRIL=105
 COLONNES_GLISSEES=36 # device columns crossed by the drag
 DROITES=12           # → presses, then
 GAUCHES=5            # ← presses
-ATTENTE_ECRAN=2000   # ms for the screen to show a step's outcome; after
-ATTENTE_COURTE=200   # three misses at a scale, this
+ATTENTE_ECRAN=20000  # ms for the screen to show a step's outcome: only against a hang;
+ATTENTE_COURTE=200   # after three misses at a scale (a broken scale), this
 
-# en_pixels POINTS SCALE: a device pixel inside point POINTS.
-en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", (p + 0.5) * s }'; }
+# dans_le_point POINT SCALE: a device pixel inside point POINT, its middle's.
+dans_le_point() { en_pixels "$1.5" "$2"; }
 
 # The runs of pure red device columns on the noon row of the chart, as
 # "first-last first-last ...", in window device pixels.
 rouges() {
   local x0 largeur
-  x0=$(en_pixels "$GRAPHE_X" "$s")
-  largeur=$(($(en_pixels $((GRAPHE_X + 385)) "$s") - x0))
+  x0=$(dans_le_point "$GRAPH_X" "$s")
+  largeur=$(($(dans_le_point $((GRAPH_X + GRAPH_LARGEUR)) "$s") - x0))
   import -window "$id" -crop "${largeur}x1+$x0+$ligne" +repage -depth 8 txt:- 2>/dev/null |
     awk -F'[:, ]+' -v x0="$x0" '
       NR > 1 { x = $1 + x0; r = ($0 ~ /#FF0000/) }
@@ -92,7 +88,7 @@ rouges() {
 
 # jour_du_bloc FIRST-LAST: the day whose chart column holds the run's middle.
 jour_du_bloc() {
-  awk -v b="$1" -v s="$s" -v g=$((GRAPHE_X + GAUCHE_TRACE)) 'BEGIN {
+  awk -v b="$1" -v s="$s" -v g=$((GRAPH_X + TRACE_GAUCHE)) 'BEGIN {
     split(b, c, "-"); printf "%d", int((c[1] + c[2] + 1) / 2 / s) - g }'
 }
 
@@ -169,7 +165,7 @@ for e in "${ECHELLES[@]}"; do
   s=${e#dpi:}
   if [[ "$e" == dpi:* ]]; then
     s=$(awk -v d="$s" 'BEGIN { print d / 96 }')
-    if ((ww == 441)); then
+    if ((ww == FENETRE_LARGEUR)); then
       echo "skip echelle $e: this Qt takes no scale from Xft.dpi (the window stays $ww x $wh)"
       kill -TERM "$prog_pid" 2>/dev/null || true
       attend_fin "$prog_pid" 2 || true
@@ -188,30 +184,32 @@ for e in "${ECHELLES[@]}"; do
   faute=0
   attente=$ATTENTE_ECRAN
   manques=0
-  ligne=$(en_pixels $((GRAPHE_Y + LIGNE_MIDI)) "$s")
+  ligne=$(dans_le_point $((GRAPH_Y + LIGNE_MIDI)) "$s")
   # The window is painted once the chart's noon row shows its plot area.
   for ((i = 0; i < 100; i++)); do
-    [[ "$(import -window "$id" -crop "1x1+$(en_pixels $((GRAPHE_X + 200)) "$s")+$ligne" -depth 8 txt:- 2>/dev/null)" == *"#FFFF00"* ]] && break
+    [[ "$(import -window "$id" -crop "1x1+$(dans_le_point $((GRAPH_X + 200)) "$s")+$ligne" -depth 8 txt:- 2>/dev/null)" == *"#FFFF00"* ]] && break
     sleep 0.05
   done
   place="window at ($wx, $wy), $ww x $wh device pixels"
   if ((wx < 0 || wy < 0 || wx + ww > 1920 || wy + wh > 1080)) && ((ww <= 1920 && wh <= 1080)); then
     echo "FAIL echelle $e: $place, not wholly on the screen" >&2
     faute=1
-  elif (($(awk -v s="$s" 'BEGIN { print ((327 + 441) * s <= 1920 && (194 + 419) * s <= 1080) }'))) &&
-    (($(awk -v x="$wx" -v y="$wy" -v s="$s" 'BEGIN { print (x - 327 * s > 1 || 327 * s - x > 1 || y - 194 * s > 1 || 194 * s - y > 1) }'))); then
-    echo "FAIL echelle $e: $place, not at (327, 194) points" >&2
+  elif (($(awk -v s="$s" -v x="$FENETRE_X" -v y="$FENETRE_Y" -v l="$FENETRE_LARGEUR" -v h="$FENETRE_HAUTEUR" \
+    'BEGIN { print ((x + l) * s <= 1920 && (y + h) * s <= 1080) }'))) &&
+    (($(awk -v x="$wx" -v y="$wy" -v s="$s" -v px="$FENETRE_X" -v py="$FENETRE_Y" \
+      'BEGIN { print (x - px * s > 1 || px * s - x > 1 || y - py * s > 1 || py * s - y > 1) }'))); then
+    echo "FAIL echelle $e: $place, not at ($FENETRE_X, $FENETRE_Y) points" >&2
     faute=1
   fi
 
   # 48.85 in the latitude field, 21/06/2024 in the date field, then Calculer:
   # a year plot with its marker on 21 June.
-  xdotool mousemove "$((wx + $(en_pixels 150 "$s")))" "$((wy + $(en_pixels 28 "$s")))" click 1
+  xdotool mousemove "$((wx + $(dans_le_point "$EDLAT_CLIC_X" "$s")))" "$((wy + $(dans_le_point "$EDLAT_CLIC_Y" "$s")))" click 1
   xdotool type --delay 20 48.85
-  xdotool mousemove "$((wx + $(en_pixels 150 "$s")))" "$((wy + $(en_pixels 60 "$s")))" click 1
+  xdotool mousemove "$((wx + $(dans_le_point "$EDDAT_CLIC_X" "$s")))" "$((wy + $(dans_le_point "$EDDAT_CLIC_Y" "$s")))" click 1
   xdotool key ctrl+a
   xdotool type --delay 20 21/06/2024
-  xdotool mousemove "$((wx + $(en_pixels 80 "$s")))" "$((wy + $(en_pixels 103 "$s")))" click 1
+  xdotool mousemove "$((wx + $(dans_le_point "$CALCULER_CLIC_X" "$s")))" "$((wy + $(dans_le_point "$CALCULER_CLIC_Y" "$s")))" click 1
   if ! attend_jour "$JOUR_JUIN"; then
     echo "FAIL echelle $e: after Calculer the noon row shows red at ${vu:-none}, not one marker of 21 June" >&2
     faute=1
@@ -220,8 +218,8 @@ for e in "${ECHELLES[@]}"; do
 
   # The drag: pressed a few days earlier, then from 15 April on one device
   # column at a time.
-  premier=$(en_pixels $((GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL)) "$s")
-  xdotool mousemove "$((wx + $(en_pixels $((GRAPHE_X + GAUCHE_TRACE + JOUR_AVRIL - 5)) "$s")))" "$((wy + ligne))" mousedown 1
+  premier=$(dans_le_point $((GRAPH_X + TRACE_GAUCHE + JOUR_AVRIL)) "$s")
+  xdotool mousemove "$((wx + $(dans_le_point $((GRAPH_X + TRACE_GAUCHE + JOUR_AVRIL - 5)) "$s")))" "$((wy + ligne))" mousedown 1
   faux=0
   details=
   for ((x = premier; x < premier + COLONNES_GLISSEES; x++)); do

@@ -19,11 +19,10 @@ cd "$(dirname "$0")/../.."
 PROGRAMME=${1:-build/solmarin}
 IMAGES=$(dirname "$PROGRAMME")/app/images
 TITRE=Solmarin
-[[ -x "$PROGRAMME" ]] || { echo "test-ecrans-x11: $PROGRAMME is missing; build it first" >&2; exit 2; }
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # exige
+exige test-ecrans-x11 "$PROGRAMME" xdotool import convert xrandr python3
 [[ -f "$IMAGES/fleche@2x.png" ]] || { echo "test-ecrans-x11: no pictures in $IMAGES" >&2; exit 2; }
-for outil in xdotool import convert xrandr python3; do
-  command -v "$outil" >/dev/null || { echo "test-ecrans-x11: $outil is not installed" >&2; exit 2; }
-done
 
 tmp=$(mktemp -d)
 # shellcheck source=scripts/system/lib-session.sh
@@ -42,9 +41,8 @@ prog_pid=$!
 id=$(attend_fenetre "$prog_pid" "$journal") || exit 1
 
 pixels() { python3 scripts/system/pixels-ecran.py "$@"; }
-# en_pixels POINTS SCALE: the device coordinate of a coordinate in points.
-en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 1e-9 }'; }
 arrondi() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 0.5 }'; }
+charge_disposition "$PROGRAMME" || exit 2
 
 # attend_taille WIDTH HEIGHT: waits until the window is that many device
 # pixels; sets wx, wy (its place on the root window).
@@ -87,16 +85,16 @@ echoue() {
 }
 
 # On A: 45° and 21/06/2024, Calculer, then the chart and the arrow at scale 1.
-attend_taille 441 419
-xdotool mousemove "$((wx + 150))" "$((wy + 28))" click 1 type --delay 20 45
-xdotool mousemove "$((wx + 150))" "$((wy + 60))" click 1 key ctrl+a type --delay 20 21/06/2024
-xdotool mousemove "$((wx + 80))" "$((wy + 103))" click 1
-# The plot is drawn once its marker shows on the noon row (chart row 136).
+attend_taille "$FENETRE_LARGEUR" "$FENETRE_HAUTEUR"
+xdotool mousemove "$((wx + EDLAT_CLIC_X))" "$((wy + EDLAT_CLIC_Y))" click 1 type --delay 20 45
+xdotool mousemove "$((wx + EDDAT_CLIC_X))" "$((wy + EDDAT_CLIC_Y))" click 1 key ctrl+a type --delay 20 21/06/2024
+xdotool mousemove "$((wx + CALCULER_CLIC_X))" "$((wy + CALCULER_CLIC_Y))" click 1
+# The plot is drawn once its marker shows on the chart's noon row.
 # shellcheck disable=SC2317 # called through attend_que
 marque_sur() { [[ -n "$(rouges "$1")" ]]; }
-attend_que 10 marque_sur $((144 + 136)) || { echo "FAIL no plot after Calculer" >&2; exit 1; }
+attend_que 10 marque_sur $((GRAPH_Y + LIGNE_MIDI)) || { echo "FAIL no plot after Calculer" >&2; exit 1; }
 capture "$tmp/A.ppm"
-convert "$tmp/A.ppm" -crop 385x264+41+144 +repage "$tmp/graphe.ppm"
+convert "$tmp/A.ppm" -crop "${GRAPH_LARGEUR}x$GRAPH_HAUTEUR+$GRAPH_X+$GRAPH_Y" +repage "$tmp/graph.ppm"
 face=$(convert "$tmp/A.ppm" -crop 1x1+5+5 -depth 8 txt:- | grep -o '#[0-9A-F]\{6\}' | head -n1)
 for r in 1 2; do
   nom=fleche.png
@@ -104,26 +102,26 @@ for r in 1 2; do
   read -r l h < <(identify -format '%w %h\n' "$IMAGES/$nom")
   convert -size "${l}x$h" "xc:$face" "$IMAGES/$nom" -composite -alpha off -depth 8 "ppm:$tmp/fleche$r.ppm"
 done
-read -r l1 h1 < <(pixels encre "$tmp/A.ppm" 16 25 32 26)
+read -r l1 h1 < <(pixels encre "$tmp/A.ppm" "$FLECHE_X" "$FLECHE_Y" "$FLECHE_LARGEUR" "$FLECHE_HAUTEUR")
 echo "on A at scale 1: face $face, arrow $l1 x $h1"
 
 # verifie SCREEN SCALE: the window's size, chart and arrow on that screen.
 verifie() {
   local ecran=$1 s=$2 sortie
-  if ! attend_taille "$(arrondi 441 "$s")" "$(arrondi 419 "$s")" 2>"$tmp/taille"; then
+  if ! attend_taille "$(arrondi "$FENETRE_LARGEUR" "$s")" "$(arrondi "$FENETRE_HAUTEUR" "$s")" 2>"$tmp/taille"; then
     echoue "on $ecran at scale $s: $(cat "$tmp/taille")"
     return
   fi
   capture "$tmp/$ecran.ppm" || { echoue "on $ecran: no stable picture"; return; }
-  if sortie=$(pixels graphe "$tmp/$ecran.ppm" "$tmp/graphe.ppm" "$s" \
-    "$(awk -v s="$s" 'BEGIN { print 41 * s }')" "$(awk -v s="$s" 'BEGIN { print 144 * s }')" 2>&1); then
+  if sortie=$(pixels graph "$tmp/$ecran.ppm" "$tmp/graph.ppm" "$s" \
+    "$(en_pixels "$GRAPH_X" "$s")" "$(en_pixels "$GRAPH_Y" "$s")" 2>&1); then
     echo "ok   on $ecran at scale $s, chart: $sortie"
   else
     echoue "on $ecran at scale $s, chart: $sortie"
   fi
   case $s in
     1 | 2)
-      if sortie=$(pixels image "$tmp/$ecran.ppm" "$tmp/fleche$s.ppm" "$((16 * s))" "$((25 * s))" 2 2>&1); then
+      if sortie=$(pixels image "$tmp/$ecran.ppm" "$tmp/fleche$s.ppm" "$((FLECHE_X * s))" "$((FLECHE_Y * s))" 2 2>&1); then
         echo "ok   on $ecran at scale $s, arrow: $sortie"
       else
         echoue "on $ecran at scale $s, arrow: $sortie"
@@ -131,8 +129,8 @@ verifie() {
       ;;
     *)
       local l h
-      read -r l h < <(pixels encre "$tmp/$ecran.ppm" "$(en_pixels 16 "$s")" "$(en_pixels 25 "$s")" \
-        "$(en_pixels 32 "$s")" "$(en_pixels 26 "$s")")
+      read -r l h < <(pixels encre "$tmp/$ecran.ppm" "$(en_pixels "$FLECHE_X" "$s")" "$(en_pixels "$FLECHE_Y" "$s")" \
+        "$(en_pixels "$FLECHE_LARGEUR" "$s")" "$(en_pixels "$FLECHE_HAUTEUR" "$s")")
       if (($(awk -v l="$l" -v h="$h" -v a="$l1" -v b="$h1" -v s="$s" \
         'BEGIN { d = l - a * s; e = h - b * s; print (d * d <= 2.25 && e * e <= 2.25) }'))); then
         echo "ok   on $ecran at scale $s, arrow: $l x $h device pixels"
@@ -150,8 +148,8 @@ verifie C 2
 
 # On C, a drag to day 150 (chart column 170): the marker is drawn at the
 # pointer's device column, and it is the only one on the noon row.
-ligne=$(en_pixels "$((144 + 136)).5" 2)
-x=$(en_pixels "$((41 + 170))" 2)
+ligne=$(en_pixels "$((GRAPH_Y + LIGNE_MIDI)).5" 2)
+x=$(en_pixels "$((GRAPH_X + TRACE_GAUCHE + 150))" 2)
 xdotool mousemove "$((wx + x))" "$((wy + ligne))" mousedown 1 mousemove "$((wx + x + 1))" "$((wy + ligne))"
 attendues="$x $((x + 1))"
 # shellcheck disable=SC2317 # called through attend_que
@@ -165,7 +163,7 @@ else
 fi
 # Back to 21 June (chart column 192) before the button is released: the chart
 # is again the one read on A.
-xdotool mousemove "$((wx + $(en_pixels "$((41 + 192))" 2)))" "$((wy + ligne))" mouseup 1
+xdotool mousemove "$((wx + $(en_pixels "$((GRAPH_X + TRACE_GAUCHE + 172))" 2)))" "$((wy + ligne))" mouseup 1
 
 xdotool windowmove "$id" 300 100
 verifie A 1

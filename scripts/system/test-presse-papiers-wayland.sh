@@ -18,10 +18,9 @@ cd "$(dirname "$0")/../.."
 
 PROGRAMME=${1:-build/solmarin}
 ATTENTE=30
-[[ -x "$PROGRAMME" ]] || { echo "test-presse-papiers-wayland: $PROGRAMME is missing; build it first" >&2; exit 2; }
-for outil in sway swaymsg wtype wl-paste grim convert; do
-  command -v "$outil" >/dev/null || { echo "test-presse-papiers-wayland: $outil is missing (scripts/dev/deps.sh)" >&2; exit 2; }
-done
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # exige
+exige test-presse-papiers-wayland "$PROGRAMME" sway swaymsg wtype wl-paste grim convert
 
 # sway refuses to run as root (a chroot's tests, the gate): the whole test
 # then runs as nobody, from a copy of the program and of these scripts that
@@ -33,10 +32,11 @@ if [[ $(id -u) -eq 0 ]]; then
   mkdir -p "$copie/scripts/system"
   cp scripts/system/test-presse-papiers-wayland.sh scripts/system/lib-session.sh "$copie/scripts/system/"
   cp "$PROGRAMME" "$copie/solmarin"
+  cp "${DISPOSITION:-$(dirname "$PROGRAMME")/disposition.env}" "$copie/disposition.env"
   chmod -R a+rX "$copie"
   [[ -z "${SOLMARIN_CAPTURES:-}" ]] || { mkdir -p "$SOLMARIN_CAPTURES" && chown 65534:65534 "$SOLMARIN_CAPTURES"; }
   rc=0
-  setpriv --reuid=65534 --regid=65534 --clear-groups env HOME=/tmp \
+  setpriv --reuid=65534 --regid=65534 --clear-groups env -u DISPOSITION HOME=/tmp \
     "$copie/scripts/system/test-presse-papiers-wayland.sh" "$copie/solmarin" || rc=$?
   exit "$rc"
 fi
@@ -44,6 +44,7 @@ fi
 tmp=$(mktemp -d)
 # shellcheck source=scripts/system/lib-session.sh
 . scripts/system/lib-session.sh # sway, attend_fin, and the clean-up of sway and the program
+charge_disposition "$PROGRAMME" || exit 2 # the chart's size, that of the picture copied
 
 mkdir -m 700 "$tmp/run"
 export XDG_RUNTIME_DIR="$tmp/run"
@@ -94,7 +95,7 @@ colle() { attend_que 5 lit_presse_papiers "$1" "$2"; }
 touche -M ctrl c -m ctrl
 colle image/png "$tmp/copie.png" || fatal "Ctrl+C on the chart put no image/png on the clipboard ($(wl-paste -l 2>&1 | tr '\n' ' '))"
 taille=$(identify -format '%wx%h' "$tmp/copie.png")
-[[ "$taille" == 385x264 ]] || echec "the picture is $taille, not 385x264"
+[[ "$taille" == "${GRAPH_LARGEUR}x$GRAPH_HAUTEUR" ]] || echec "the picture is $taille, not ${GRAPH_LARGEUR}x$GRAPH_HAUTEUR"
 # Column 192 of 45° N on 21 June 2024: navy rows 16-57, red 58-213, navy 214-255.
 colonne=$(convert "$tmp/copie.png" -crop 1x240+192+16 +repage -depth 8 txt:- |
   awk 'NR > 1 { print $3 }' | uniq -c | awk '{ printf "%s %s; ", $1, $2 }')

@@ -10,9 +10,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 PROGRAMME=${1:-build/solmarin}
-for outil in xclip import compare identify qtpaths6; do
-  command -v "$outil" >/dev/null || { echo "test-presse-papiers-x11: $outil is missing (scripts/dev/deps.sh)" >&2; exit 2; }
-done
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # exige
+exige test-presse-papiers-x11 "$PROGRAMME" xclip import compare identify qtpaths6
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
   { echo "test-presse-papiers-x11: python3-pyatspi is missing (scripts/dev/deps.sh)" >&2; exit 2; }
 [[ -f "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)/qtbase_fr.qm" ]] ||

@@ -13,7 +13,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 PROGRAMME=$(realpath "${1:-build/solmarin}")
-[[ -x "$PROGRAMME" ]] || { echo "test-sans-affichage: $PROGRAMME is missing; build it first" >&2; exit 2; }
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # exige
+exige test-sans-affichage "$PROGRAMME"
 
 tmp=$(mktemp -d)
 muet_pid=

@@ -11,7 +11,9 @@ cd "$(dirname "$0")/../.."
 
 PROGRAMME=${1:-build/solmarin}
 TITRE=Solmarin
-[[ -x "$PROGRAMME" ]] || { echo "test-signaux: $PROGRAMME is missing; build it first" >&2; exit 2; }
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # exige
+exige test-signaux "$PROGRAMME"
 
 tmp=$(mktemp -d)
 # The program keeps a signal that it was started with ignored (nohup, or a

@@ -51,6 +51,9 @@ tmp=$(mktemp -d)
 vnc_pid=
 # shellcheck source=scripts/system/lib-session.sh
 . scripts/system/lib-session.sh
+# The driver reads the window's places from the file the build wrote.
+charge_disposition "$PROGRAMME" || exit 2
+export DISPOSITION=${DISPOSITION:-$(dirname "$PROGRAMME")/disposition.env}
 # shellcheck disable=SC2317 # called by the trap
 arrete() {
   local pid

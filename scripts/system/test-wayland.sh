@@ -13,12 +13,14 @@ cd "$(dirname "$0")/../.."
 
 PROGRAMME=${1:-build/solmarin}
 ATTENTE=30
-[[ -x "$PROGRAMME" ]] || { echo "test-wayland: $PROGRAMME is missing; build it first" >&2; exit 2; }
-command -v weston >/dev/null || { echo "test-wayland: weston is not installed" >&2; exit 2; }
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # exige
+exige test-wayland "$PROGRAMME" weston
 
 tmp=$(mktemp -d)
 # shellcheck source=scripts/system/lib-session.sh
 . scripts/system/lib-session.sh # attend_fin, and the clean-up of weston and the program
+charge_disposition "$PROGRAMME" || exit 2 # the window's size
 
 mkdir -m 700 "$tmp/run"
 export XDG_RUNTIME_DIR="$tmp/run"
@@ -60,8 +62,9 @@ until grep -q 'set_title("Solmarin")' "$tmp/client.log" &&
 done
 taille_min=$(grep -Eo "xdg_toplevel$OBJET\\.set_min_size\\([0-9]+, [0-9]+\\)" "$tmp/client.log" | tail -n1)
 taille_max=$(grep -Eo "xdg_toplevel$OBJET\\.set_max_size\\([0-9]+, [0-9]+\\)" "$tmp/client.log" | tail -n1)
-[[ "${taille_min#*.}" == "set_min_size(441, 419)" && "${taille_max#*.}" == "set_max_size(441, 419)" ]] ||
-  echec "not a fixed 441 x 419 window: ${taille_min:-no minimum}, ${taille_max:-no maximum}"
+taille="$FENETRE_LARGEUR, $FENETRE_HAUTEUR"
+[[ "${taille_min#*.}" == "set_min_size($taille)" && "${taille_max#*.}" == "set_max_size($taille)" ]] ||
+  echec "not a fixed $FENETRE_LARGEUR x $FENETRE_HAUTEUR window: ${taille_min:-no minimum}, ${taille_max:-no maximum}"
 echo "ok   wayland: window \"Solmarin\" configured by weston, ${taille_min#*.}, ${taille_max#*.}"
 
 # The window's first picture: a buffer attached to a surface, then committed.

@@ -15,7 +15,6 @@ row, under the pointer, of the day in the date field. Prints one line per
 sweep; exit status 1 if any pick is wrong.
 """
 import json
-import math
 import os
 import subprocess
 import sys
@@ -23,16 +22,23 @@ import time
 
 from vncdotool import api
 
+import disposition
 from accessibilite import champ_date, texte
+from ecran import lit_ppm, pixel_dans_le_point, premier_pixel_du_point
 
-# Where things lie in the window, in points.
-LATITUDE = (150, 28)
-DATE = (150, 60)
-GRAPHE = (41, 144)
-GAUCHE_TRACE = 20
-LIGNE_MIDI = 136
+# Where things lie in the window, in points, as the build wrote them
+# ($DISPOSITION).
+D = disposition.lit(None)
+LATITUDE = (D["EDLAT_CLIC_X"], D["EDLAT_CLIC_Y"])
+DATE = (D["EDDAT_CLIC_X"], D["EDDAT_CLIC_Y"])
+GRAPHE = (D["GRAPH_X"], D["GRAPH_Y"])
+GAUCHE_TRACE = D["TRACE_GAUCHE"]
+LIGNE_MIDI = D["LIGNE_MIDI"]
 PREMIER_JOUR, DERNIER_JOUR = 96, 107
-ATTENTE = 3.0  # seconds for the screen and the field to show a step's outcome
+# Seconds for the screen and the field to show a step's outcome: only against
+# a hang. After three misses at a scale (a broken scale), the short one.
+ATTENTE, ATTENTE_COURTE = 20.0, 0.5
+RETAPE = 3.0  # seconds before typing the inputs again, when keys were lost
 PAUSE = 0.05  # between press, move and release, or they arrive as one event
 
 
@@ -57,15 +63,7 @@ def ecran():
     ppm = subprocess.run(["grim", "-t", "ppm", "-"], check=True, capture_output=True).stdout
     with open(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.ppm"), "wb") as f:
         f.write(ppm)
-    champs, i = [], 0
-    while len(champs) < 4:
-        while ppm[i:i + 1].isspace():
-            i += 1
-        debut = i
-        while not ppm[i:i + 1].isspace():
-            i += 1
-        champs.append(ppm[debut:i])
-    return int(champs[1]), int(champs[2]), ppm[i + 1:]
+    return lit_ppm(ppm)
 
 
 def rouges(image, ligne, x0, x1):
@@ -112,10 +110,11 @@ def main():
         return 1
 
     def pixel(point):  # a device pixel of the window inside that point
-        return math.floor((point + 0.5) * s)
+        return pixel_dans_le_point(point, s)
 
     vnc = api.connect(f"127.0.0.1::{port}")
     statut = 0
+    attente = [ATTENTE, 0]  # the time a step may take, the misses so far
     try:
         # Where sway centres the window, then one point to the right: the
         # surface's corner falls on two fractions of a device pixel.
@@ -132,17 +131,17 @@ def main():
                     position = fenetre()
             # wlroots puts the surface on whole device pixels, its corner rounded.
             coin = position[0]
-            ox, oy = math.floor(coin[0] * s + 0.5), math.floor(coin[1] * s + 0.5)
+            ox, oy = premier_pixel_du_point(coin[0], s), premier_pixel_du_point(coin[1], s)
             ligne = oy + pixel(GRAPHE[1] + LIGNE_MIDI)
             # The screen is read a few points above the pointer, clear of the
             # cursor that the compositor draws into the picture.
             lue = oy + pixel(GRAPHE[1] + LIGNE_MIDI - 4)
-            gauche, droite = ox + pixel(GRAPHE[0]), ox + pixel(GRAPHE[0] + 384)
+            gauche, droite = ox + pixel(GRAPHE[0]), ox + pixel(GRAPHE[0] + D["GRAPH_LARGEUR"] - 1)
 
             def lit(x, jour_voulu=None):
                 """Reads until one red run holds x and is of the date field's
                 day (or, without x, of jour_voulu)."""
-                fin = time.monotonic() + ATTENTE
+                fin = time.monotonic() + attente[0]
                 while True:
                     runs = rouges(ecran(), lue, gauche, droite)
                     date = texte(champ)
@@ -154,6 +153,10 @@ def main():
                         bon = jour_vu == jour and (
                             runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
                     if bon or time.monotonic() > fin:
+                        if not bon:
+                            attente[1] += 1
+                            if attente[1] >= 3:
+                                attente[0] = ATTENTE_COURTE
                         return bon, runs, date
                     time.sleep(0.02)
 
@@ -176,7 +179,7 @@ def main():
                         vnc.keyPress("ctrl-a")
                         for c in texte_tape:
                             vnc.keyPress(c)
-                    fin = time.monotonic() + ATTENTE
+                    fin = time.monotonic() + RETAPE
                     while texte(champ) != "21/06/2024" and time.monotonic() < fin:
                         time.sleep(0.05)
                     if texte(champ) == "21/06/2024":
@@ -187,8 +190,8 @@ def main():
                     print(f"FAIL wayland {s}: after Return the date field reads {date!r}"
                           f" and the noon row shows red at {runs}", file=sys.stderr)
                     return 1
-            premier = ox + math.floor((GRAPHE[0] + GAUCHE_TRACE + PREMIER_JOUR) * s + 0.5)
-            dernier = ox + math.floor((GRAPHE[0] + GAUCHE_TRACE + DERNIER_JOUR + 1) * s + 0.5)
+            premier = ox + premier_pixel_du_point(GRAPHE[0] + GAUCHE_TRACE + PREMIER_JOUR, s)
+            dernier = ox + premier_pixel_du_point(GRAPHE[0] + GAUCHE_TRACE + DERNIER_JOUR + 1, s)
             faux = []
             for x in range(premier, dernier + 1):
                 vnc.mouseMove(x, ligne)
