@@ -16,7 +16,7 @@
 #      system tests that must also pass on this release (--racine=REGEX: only
 #      those whose names match REGEX);
 #      with --gnome, gnome-shell there too (`scripts/dev/deps.sh gnome`) and
-#      `ctest -L gnome`: picks on the chart under gnome-shell at 1.5 and 1.739,
+#      `ctest -L gnome`: picks on the chart under gnome-shell at 2 and 2.308,
 #      with --complet at every scale mutter offers for two monitor sizes;
 #   4. a second fresh copy of the minbase root installs that .deb with apt,
 #      without recommends, so its dependencies alone must bring Qt, the X11

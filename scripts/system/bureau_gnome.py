@@ -67,12 +67,13 @@ class Bureau:
 
     A headless mutter has no pointer until the session's first event makes
     its virtual device; the seat then gains a pointer, which the program
-    binds. If that first event puts the pointer on the program's window,
-    mutter 48 never tells the program it entered (no wl_pointer.enter, so
-    neither motion nor buttons reach it) until the pointer leaves the window
-    and comes back. The session's first event therefore puts the pointer in
-    the monitor's lower right corner, on no window; a driver moves it onto
-    the window from there. Likewise the first key makes the keyboard."""
+    binds. If the pointer lies on the program's window before the program
+    has bound it, mutter 48 never sends it wl_pointer.enter (so neither
+    motion nor buttons) until the pointer leaves the window and comes back,
+    and even then not always at a fractional scale: a click on the desktop
+    first, then a move onto the window, makes it enter. entre() does that;
+    a driver checks the click's effect and tries again. Likewise the first
+    key makes the keyboard."""
 
     def __init__(self, connecteur):
         self.session = appel("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
@@ -111,6 +112,16 @@ class Bureau:
         """Puts the pointer in the monitor's lower right corner."""
         self.bouge(self.largeur - 1, self.hauteur - 1)
 
+    def entre(self, x, y):
+        """Clicks on the desktop in the monitor's lower right corner, then
+        moves the pointer onto (x, y) (see Bureau)."""
+        self.hors_des_fenetres()
+        time.sleep(PAUSE)
+        self.bouton(True)
+        time.sleep(PAUSE)
+        self.bouton(False)
+        self.glisse(x, y)
+
     def glisse(self, x, y):
         """Moves the pointer from the monitor's lower right corner to (x, y)
         as a hand does, in steps a tenth of a second apart: mutter merges
@@ -139,11 +150,15 @@ class Bureau:
             self.touche(ord(c), True)
             self.touche(ord(c), False)
 
-    def clic(self, x, y):
+    def clic(self, x, y, glisse=0):
+        """Presses at (x, y), moves glisse device pixels down, releases."""
         self.bouge(x, y)
         time.sleep(PAUSE)
         self.bouton(True)
         time.sleep(PAUSE)
+        if glisse:
+            self.bouge(x, y + glisse)
+            time.sleep(PAUSE)
         self.bouton(False)
 
     def arrete(self):

@@ -20,6 +20,7 @@ pointer, of the day in the date field. Prints one line per scale; exit
 status 1 if any pick is wrong.
 """
 import os
+import shutil
 import subprocess
 import sys
 import time
@@ -91,26 +92,15 @@ def pique(s, connecteur, champ):
                 if bon or time.monotonic() > fin:
                     return bon, runs, date
 
-        def clic(x, y, glisse=0):
-            """Presses at (x, y), moves glisse device pixels down, releases."""
-            bureau.bouge(x, y)
-            time.sleep(PAUSE)
-            bureau.bouton(True)
-            time.sleep(PAUSE)
-            if glisse:
-                bureau.bouge(x, y + glisse)
-                time.sleep(PAUSE)
-            bureau.bouton(False)
-
         def vers(point):  # a device pixel of the monitor inside that point of the window
             return round(ox + (point[0] + 0.5) * s), round(oy + (point[1] + 0.5) * s)
 
-        # The pointer is born off the window (see Bureau): it enters the
-        # window by a move, and clicks the date field until the field has the
-        # keyboard focus (the latitude field has it when the window opens).
+        # The pointer enters the window (see Bureau) and clicks the date field
+        # until the field has the keyboard focus (the latitude field has it
+        # when the window opens).
         for _ in range(5):
-            bureau.glisse(*vers(DATE))
-            clic(*vers(DATE))
+            bureau.entre(*vers(DATE))
+            bureau.clic(*vers(DATE))
             fin = time.monotonic() + ATTENTE
             while not champ.getState().contains(pyatspi.STATE_FOCUSED) and time.monotonic() < fin:
                 time.sleep(0.05)
@@ -122,7 +112,7 @@ def pique(s, connecteur, champ):
         # reads what was typed.
         for _ in range(3):
             for point, texte_tape in ((DATE, "21/06/2024"), (LATITUDE, "48.85")):
-                clic(*vers(point))
+                bureau.clic(*vers(point))
                 bureau.touche(FIN, True)
                 bureau.touche(FIN, False)
                 for _ in range(12):
@@ -143,10 +133,13 @@ def pique(s, connecteur, champ):
         dernier = gauche + int((DERNIER_JOUR + 1) * s)
         faux = []
         for x in range(premier, dernier + 1):
-            clic(x, ligne, 1)
+            bureau.clic(x, ligne, 1)
             bon, runs, date = lit(x)
             if not bon:
                 faux.append(f"{x}({date}, red {runs})")
+                if len(faux) == 1:  # the screen of the first wrong pick, to look at
+                    shutil.copy(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.png"),
+                                os.path.join(os.environ.get("TMPDIR", "/tmp"), f"ecran-faux-{s:.4g}.png"))
         return faux, dernier - premier + 1, f"plot's left edge at device column {gauche}, noon row {ligne}"
 
     finally:
