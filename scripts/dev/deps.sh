@@ -8,8 +8,8 @@
 #   scripts/dev/deps.sh systeme   the system tests' tools (X and Wayland servers,
 #                                 AT-SPI, Orca, screenshots)
 #   scripts/dev/deps.sh gnome     gnome-shell headless, for the GNOME system test
-#                                 (about 1.4 GB; the gate installs it in its
-#                                 Debian 13 root only)
+#                                 (about 1.4 GB; scripts/gate/test-racine.sh
+#                                 --gnome installs it in a Debian 13 root)
 #   scripts/dev/deps.sh check     everything the gate (scripts/gate/check.sh) runs
 #   scripts/dev/deps.sh --list PURPOSE   prints the package names, installs nothing
 #   scripts/dev/deps.sh --llvm      prints the clang version the fuzzers use

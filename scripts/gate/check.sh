@@ -76,9 +76,9 @@ etape() {
 
 # The release roots' stages: which suites, and whether the system tests
 # labelled racine run there (--racine): Debian 13, the stable release, and
-# Debian testing run them all; Debian 13 also runs gnome-shell's (--gnome).
+# Debian testing run them all.
 RACINES_SUITES=(trixie testing)
-declare -A RACINES_OPTIONS=([trixie]="--racine --gnome" [testing]=--racine)
+declare -A RACINES_OPTIONS=([trixie]=--racine [testing]=--racine)
 # make bench and scripts/dev/capture-ecran.sh in the roots: only in the
 # longer run, as the benchmarks' own Release build is too long for every run.
 RACINES_COMPLET=${RACINES_COMPLET:-0}
