@@ -7,6 +7,9 @@
 #   scripts/dev/deps.sh bench     building and running the program, and Google Benchmark
 #   scripts/dev/deps.sh systeme   the system tests' tools (X and Wayland servers,
 #                                 AT-SPI, Orca, screenshots)
+#   scripts/dev/deps.sh gnome     gnome-shell headless, for the GNOME system test
+#                                 (about 1.4 GB; scripts/gate/test-racine.sh
+#                                 --gnome installs it in a Debian 13 root)
 #   scripts/dev/deps.sh check     everything the gate (scripts/gate/check.sh) runs
 #   scripts/dev/deps.sh --list PURPOSE   prints the package names, installs nothing
 #   scripts/dev/deps.sh --llvm      prints the clang version the fuzzers use
@@ -42,7 +45,7 @@ case "${1:-}" in
     ;;
 esac
 but=${1:-}
-buts="run|test|package|bench|systeme|check"
+buts="run|test|package|bench|systeme|gnome|check"
 if [[ "$mode" == installe || "$mode" == liste ]] && [[ ! "$but" =~ ^($buts)$ ]]; then
   echo "usage: scripts/dev/deps.sh [--list] $buts | --llvm | --analyse" >&2
   exit 2
@@ -69,6 +72,8 @@ system's own package manager what "$but" needs:
            development files, xdotool, ImageMagick, xsettingsd, Qt 6's GTK
            platform theme and Wayland plugin, the Adwaita GTK themes, Weston,
            D-Bus, the AT-SPI bus, Python 3 with pyatspi, Orca
+  gnome    gnome-shell and mutter's tools, PipeWire, ImageMagick, Python 3
+           with pyatspi, Qt 6's Wayland plugin
   check    all of the above, and clang with its libFuzzer runtime (compiler-rt),
            clang-format, clang-tidy and clazy of clang $ANALYSE_LLVM,
            desktop-file-utils, appstream, debootstrap
@@ -154,6 +159,9 @@ POUR_SYSTEME=(
   # Debian 12), grim to read the screen.
   sway wayvnc vncdotool? grim
 )
+# gnome-shell headless on Wayland: its remote-desktop pointer needs a
+# screen-cast stream, which goes through PipeWire.
+POUR_GNOME=(gnome-shell mutter-common-bin pipewire imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland)
 POUR_CHECK=(desktop-file-utils appstream debootstrap)
 
 # choisit: fills PACKAGES for the purpose, from what apt offers now, and
@@ -167,6 +175,7 @@ choisit() {
     package) liste=("${POUR_RUN[@]}" "${POUR_PACKAGE[@]}") ;;
     bench) liste=("${POUR_RUN[@]}" "${POUR_BENCH[@]}") ;;
     systeme) liste=("${POUR_SYSTEME[@]}") ;;
+    gnome) liste=("${POUR_GNOME[@]}") ;;
     check)
       liste=("${POUR_RUN[@]}" "${POUR_TEST[@]}" "${POUR_PACKAGE[@]}" "${POUR_BENCH[@]}"
         "${POUR_SYSTEME[@]}" "${POUR_CHECK[@]}")

@@ -15,6 +15,9 @@
 #      again (the system tests' helpers need Xlib), and `ctest -L racine`, the
 #      system tests that must also pass on this release (--racine=REGEX: only
 #      those whose names match REGEX);
+#      with --gnome, gnome-shell there too (`scripts/dev/deps.sh gnome`) and
+#      `ctest -L gnome`: picks on the chart under gnome-shell at 2 and 2.308,
+#      with --complet at every scale mutter offers for two monitor sizes;
 #   4. a second fresh copy of the minbase root installs that .deb with apt,
 #      without recommends, so its dependencies alone must bring Qt, the X11
 #      platform plugin and the fonts; the program there starts on a private
@@ -35,7 +38,7 @@
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount); run
 # by anyone else, it says so and exits 77, which check.sh reports as skipped.
 #
-#   scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--complet] SUITE
+#   scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--complet] SUITE
 #       RACINES defaults to /var/tmp/solmarin-racines; CACHE_APT (the shared
 #       download cache) to RACINES/apt-archives, one folder a suite in it.
 set -euo pipefail
@@ -43,6 +46,7 @@ cd "$(dirname "$0")/../.."
 
 preparer=non
 racine=non
+gnome=non
 complet=non
 selection=()
 while [[ "${1:-}" == --* ]]; do
@@ -54,14 +58,15 @@ while [[ "${1:-}" == --* ]]; do
       selection=(-R "${1#--racine=}")
       ;;
     --complet) complet=oui ;;
+    --gnome) gnome=oui ;;
     *)
-      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--complet] SUITE" >&2
+      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--complet] SUITE" >&2
       exit 2
       ;;
   esac
   shift
 done
-SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--complet] SUITE}
+SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--complet] SUITE}
 nom=racine-$SUITE
 
 [[ $(id -u) -eq 0 ]] || { echo "$nom: skipped, needs root (debootstrap, chroot, mount)" >&2; exit 77; }
@@ -122,6 +127,7 @@ if [[ "$preparer" == oui ]]; then
   # commands install.
   installes=(package)
   [[ "$racine" == oui ]] && installes+=(systeme)
+  [[ "$gnome" == oui ]] && installes+=(gnome)
   telecharges=(test)
   [[ "$complet" == oui ]] && telecharges+=(bench)
   dans "cd /root/solmarin && for but in ${installes[*]}; do bash scripts/dev/deps.sh \$but || exit 1; done &&
@@ -222,6 +228,28 @@ if [[ "$racine" == oui ]]; then
     fi
     echo "ok   $nom: $outils; $n system tests labelled racine passed, in $((SECONDS - t0)) s"
   fi
+fi
+
+# The GNOME system test: gnome-shell headless in the build root, on a
+# /run/systemd of its own (what the packages' installation left there makes
+# gnome-shell look for logind).
+if [[ "$gnome" == oui ]]; then
+  t0=$SECONDS
+  dans 'cd /root/solmarin && bash scripts/dev/deps.sh gnome && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
+    "$tmp/gnome.log" "gnome-shell in $construction"
+  mkdir -p "$construction/run/systemd"
+  mount -t tmpfs -o mode=755 systemd "$construction/run/systemd"
+  montages+=("$construction/run/systemd")
+  echelles=
+  [[ "$complet" == oui ]] && echelles=toutes
+  dans "cd /root/solmarin/build && SOLMARIN_GNOME_ECHELLES=$echelles ctest -L '^gnome\$' --output-on-failure" \
+    "$tmp/gnome-test.log" "the system test labelled gnome"
+  cat "$tmp/gnome-test.log"
+  if grep -q '(Skipped)' "$tmp/gnome-test.log"; then
+    echo "FAIL $nom: the system test labelled gnome skipped itself in the release's root" >&2
+    exit 1
+  fi
+  echo "ok   $nom: gnome-shell's picks on the chart passed, in $((SECONDS - t0)) s"
 fi
 
 t0=$SECONDS

@@ -25,6 +25,7 @@ from vncdotool import api
 import disposition
 from accessibilite import champ_date, texte
 from ecran import lit_ppm, pixel_dans_le_point, premier_pixel_du_point
+from marqueur import jour_de, rouges
 
 # Where things lie in the window, in points, as the build wrote them
 # ($DISPOSITION).
@@ -64,33 +65,6 @@ def ecran():
     with open(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.ppm"), "wb") as f:
         f.write(ppm)
     return lit_ppm(ppm)
-
-
-def rouges(image, ligne, x0, x1):
-    """The runs of device columns of row ligne, x0 to x1, that show the red
-    marker: pure red, or mostly red where the compositor scales the window's
-    buffer (wlroots gives a surface whose corner falls on half a device pixel
-    one device pixel fewer than its buffer's, and blends)."""
-    largeur, _, pixels = image
-    runs = []
-    for x in range(x0, x1 + 1):
-        j = 3 * (ligne * largeur + x)
-        r, v, b = pixels[j:j + 3]
-        if r >= 192 and v < 128 and b < 64:
-            if runs and runs[-1][1] == x - 1:
-                runs[-1][1] = x
-            else:
-                runs.append([x, x])
-    return runs
-
-
-def jour_de(date):
-    """Day of 2024 counted from 1 January, from "dd/mm/2024"."""
-    try:
-        j, m, a = (int(t) for t in date.split("/"))
-        return time.strptime(f"{a}-{m}-{j}", "%Y-%m-%d").tm_yday - 1
-    except ValueError:
-        return None
 
 
 def main():

@@ -1,0 +1,192 @@
+#!/usr/bin/python3
+"""Picks days on the chart of the program under gnome-shell, headless on
+Wayland, at the scales mutter offers for its virtual monitor, as a user
+does: the scale set through org.gnome.Mutter.DisplayConfig, the pointer and
+the keyboard through org.gnome.Mutter.RemoteDesktop on a ScreenCast stream of
+the monitor (positions are the monitor's device pixels), the screen read back
+through org.gnome.Shell.Screenshot and the date field over AT-SPI. Used by
+scripts/system/test-gnome-echelle.sh, inside the session it starts, with
+gnome-shell running.
+
+  gnome-echelle.py PROGRAM LOG SCALE...
+      SCALE: a scale mutter offers, to 1/1000 (1.739 is 1.7391304...); or
+      "toutes", every scale it offers for the monitor.
+
+For each scale: starts PROGRAM, types 48.85 and 21/06/2024, presses Return,
+then on each device column of days 96 to 107 (to the first column of day
+108): presses, moves one device pixel down and releases. After each pick the
+screen must show exactly one red marker on the chart's noon row, under the
+pointer, of the day in the date field. Prints one line per scale; exit
+status 1 if any pick is wrong.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+from accessibilite import champ_date, texte
+from bureau_gnome import EFFACE, FIN, PAUSE, RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
+    ecran, met_echelle, moniteur
+import disposition
+from marqueur import jour_de, rouges
+
+# Where things lie in the window, in points, as the build wrote them beside
+# the program (or in $DISPOSITION).
+D = disposition.lit(sys.argv[1] if len(sys.argv) > 1 else None)
+LATITUDE = (D["EDLAT_CLIC_X"], D["EDLAT_CLIC_Y"])
+DATE = (D["EDDAT_CLIC_X"], D["EDDAT_CLIC_Y"])
+GRAPHE_X = D["GRAPH_X"]
+GAUCHE_TRACE = D["TRACE_GAUCHE"]
+PREMIER_JOUR, DERNIER_JOUR = 96, 107
+JAUNE = (255, 255, 0)  # daylight on the plot
+ATTENTE = 3.0  # seconds for the screen and the field to show a step's outcome
+
+
+def trace(image, s):
+    """The plot on the screen, in device pixels: its left edge (where the
+    first row holding a long run of daylight starts) and the noon row (the
+    middle of day 100's daylight). None while the window is not painted."""
+    largeur, hauteur, pixels = image
+    jaune = bytes(JAUNE) * 100
+    for y in range(0, hauteur, 4):
+        i = pixels.find(jaune, 3 * y * largeur, 3 * (y + 1) * largeur)
+        while i >= 0 and i % 3:
+            i = pixels.find(jaune, i + 1, 3 * (y + 1) * largeur)
+        if i >= 0:
+            gauche = i // 3 - y * largeur
+            colonne = gauche + round(100.5 * s)
+            jours = [y for y in range(hauteur) if couleur(image, colonne, y) == JAUNE]
+            return gauche, (jours[0] + jours[-1]) // 2
+    return None
+
+
+def pique(s, connecteur, champ):
+    """The picks at scale s; returns (wrong picks, number of columns, where)."""
+    fin = time.monotonic() + 20
+    repere = trace(ecran(), s)
+    while repere is None and time.monotonic() < fin:
+        time.sleep(0.1)
+        repere = trace(ecran(), s)
+    if repere is None:
+        raise RuntimeError("no chart on the screen")
+    gauche, ligne = repere
+    bureau = Bureau(connecteur)
+    try:
+        # The window's corner, near enough to aim at its fields.
+        ox, oy = gauche - (GRAPHE_X + GAUCHE_TRACE) * s, ligne - 280 * s
+
+        def lit(x, jour_voulu=None):
+            """Reads until one red run holds x and is of the date field's day (or,
+            without x, of jour_voulu). The screen is read four points above the
+            pointer, clear of the cursor."""
+            fin = time.monotonic() + ATTENTE
+            while True:
+                runs = rouges(ecran(), ligne - round(4 * s), gauche, gauche + round(366 * s))
+                date = texte(champ)
+                jour = jour_de(date)
+                bon = len(runs) == 1
+                if bon:
+                    jour_vu = int(((runs[0][0] + runs[0][1] + 1) / 2 - gauche) // s)
+                    bon = jour_vu == jour and (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
+                if bon or time.monotonic() > fin:
+                    return bon, runs, date
+
+        def vers(point):  # a device pixel of the monitor inside that point of the window
+            return round(ox + (point[0] + 0.5) * s), round(oy + (point[1] + 0.5) * s)
+
+        # The pointer enters the window (see Bureau) and clicks the date field
+        # until the field has the keyboard focus (the latitude field has it
+        # when the window opens).
+        for _ in range(5):
+            bureau.entre(*vers(DATE))
+            bureau.clic(*vers(DATE))
+            fin = time.monotonic() + ATTENTE
+            while not champ.getState().contains(pyatspi.STATE_FOCUSED) and time.monotonic() < fin:
+                time.sleep(0.05)
+            if champ.getState().contains(pyatspi.STATE_FOCUSED):
+                break
+        else:
+            raise RuntimeError("the pointer does not reach the window: a click leaves the date field unfocused")
+        # The keyboard is new to the program too: typed again until the field
+        # reads what was typed.
+        for _ in range(3):
+            for point, texte_tape in ((DATE, "21/06/2024"), (LATITUDE, "48.85")):
+                bureau.clic(*vers(point))
+                bureau.touche(FIN, True)
+                bureau.touche(FIN, False)
+                for _ in range(12):
+                    bureau.touche(EFFACE, True)
+                    bureau.touche(EFFACE, False)
+                bureau.tape(texte_tape)
+            fin = time.monotonic() + ATTENTE
+            while texte(champ) != "21/06/2024" and time.monotonic() < fin:
+                time.sleep(0.05)
+            if texte(champ) == "21/06/2024":
+                break
+        bureau.touche(RETOUR, True)
+        bureau.touche(RETOUR, False)
+        bon, runs, date = lit(None, 172)
+        if not bon:
+            raise RuntimeError(f"after Return the date field reads {date!r} and the noon row shows red at {runs}")
+        premier = gauche + int(PREMIER_JOUR * s)
+        dernier = gauche + int((DERNIER_JOUR + 1) * s)
+        faux = []
+        for x in range(premier, dernier + 1):
+            bureau.clic(x, ligne, 1)
+            bon, runs, date = lit(x)
+            if not bon:
+                faux.append(f"{x}({date}, red {runs})")
+                if len(faux) == 1:  # the screen of the first wrong pick, to look at
+                    shutil.copy(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.png"),
+                                os.path.join(os.environ.get("TMPDIR", "/tmp"), f"ecran-faux-{s:.4g}.png"))
+        return faux, dernier - premier + 1, f"plot's left edge at device column {gauche}, noon row {ligne}"
+
+    finally:
+        bureau.arrete()
+
+def main():
+    programme, journal = sys.argv[1], sys.argv[2]
+    autorise_captures()
+    _, connecteur, _, largeur, hauteur, offertes = moniteur()
+    if sys.argv[3:] == ["toutes"]:
+        echelles = offertes
+    else:
+        echelles = [e for e in offertes if any(abs(e - float(a)) < 1e-3 for a in sys.argv[3:])]
+    print(f"gnome {largeur}x{hauteur}: mutter offers the scales {' '.join(f'{e:g}' for e in offertes)}",
+          flush=True)
+    statut = 0
+    for s in echelles:
+        met_echelle(s)
+        with open(journal, "a") as j:
+            prog = subprocess.Popen([programme], stdout=j, stderr=subprocess.STDOUT,
+                                    env=dict(os.environ, QT_QPA_PLATFORM="wayland",
+                                             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+        try:
+            champ = champ_date()
+            if champ is None:
+                raise RuntimeError("no date field on the accessibility bus")
+            attend_hors_apercu()
+            faux, n, ou = pique(s, connecteur, champ)
+            if faux:
+                print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {ou}: {len(faux)} of {n} device columns do not"
+                      f" show one marker, of the day in the date field, under the pointer: {' '.join(faux)}",
+                      file=sys.stderr, flush=True)
+                statut = 1
+            else:
+                print(f"ok   gnome {largeur}x{hauteur} {s:g}: {ou}: one marker, of the day in the date field,"
+                      f" under the pointer at all {n} device columns", flush=True)
+        except (RuntimeError, GLib.Error) as e:
+            print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {e}", file=sys.stderr, flush=True)
+            statut = 1
+        finally:
+            prog.terminate()
+            prog.wait()
+    return statut
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The chart at the scales GNOME offers: gnome-shell headless on Wayland, its
+# virtual monitor 1920 x 1080 (and 3000 x 2000, whose scales are others),
+# each scale set through org.gnome.Mutter.DisplayConfig;
+# scripts/system/gnome-echelle.py picks each device column of twelve days
+# with org.gnome.Mutter.RemoteDesktop and reads the screen back with
+# gnome-shell's screenshot and the date field over AT-SPI. After each pick
+# the screen must show exactly one red marker, of the day in the date field,
+# under the pointer.
+#
+# By default 1920 x 1080 at 2 and 2.308 (1920/832); SOLMARIN_GNOME_ECHELLES=toutes
+# runs every scale mutter offers at both sizes, a longer run. (At 1.25, 1.5
+# and 1.739 the program's picks are still wrong under mutter 48: the longer
+# run shows it.)
+#
+# It needs gnome-shell, PipeWire, ImageMagick, Python 3 with pyatspi and a Qt
+# of 6.5 or later with its Wayland plugin (Debian 13, scripts/dev/deps.sh
+# gnome); elsewhere it skips (status 77) with one line saying what is
+# missing. It runs as root in a chroot too, on a /run/systemd of its own
+# (scripts/gate/test-racine.sh --gnome mounts one): a folder left there by
+# the packages' installation makes gnome-shell look for logind.
+#
+#   scripts/system/test-gnome-echelle.sh [PROGRAM]   (default: build/solmarin)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+SAUTE=77
+if [[ "${1:-}" != --dans-la-session ]]; then
+  PROGRAMME=${1:-build/solmarin}
+  [[ -x "$PROGRAMME" ]] || { echo "test-gnome-echelle: $PROGRAMME is missing; build it first" >&2; exit 2; }
+  for outil in gnome-shell pipewire convert dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher python3; do
+    command -v "$outil" >/dev/null || { echo "skip test-gnome-echelle: $outil is not installed"; exit $SAUTE; }
+  done
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+    { echo "skip test-gnome-echelle: python3-pyatspi is not installed"; exit $SAUTE; }
+  coeur=$(ldd "$PROGRAMME" | awk '/libQt6Core\.so/ { print $3; exit }')
+  version=$(readlink -f "$coeur" | sed -n 's/.*libQt6Core\.so\.\([0-9]*\.[0-9]*\).*/\1/p')
+  if [[ -z "$version" ]] || ! awk -v v="$version" 'BEGIN { split(v, p, "."); exit !(p[1] > 6 || (p[1] == 6 && p[2] >= 5)) }'; then
+    echo "skip test-gnome-echelle: Qt ${version:-of unknown version} has no fractional scaling on Wayland (6.5 or later)"
+    exit $SAUTE
+  fi
+  compgen -G "$(dirname "$coeur")/qt6/plugins/platforms/libqwayland*.so" >/dev/null ||
+    { echo "skip test-gnome-echelle: Qt's Wayland plugin (qt6-wayland) is not installed"; exit $SAUTE; }
+  tmp=$(mktemp -d)
+  # shellcheck source=scripts/system/lib-session.sh
+  . scripts/system/lib-session.sh
+  dans_une_session_dbus "$(realpath "$PROGRAMME")"
+  exit
+fi
+
+# Inside the session bus: --dans-la-session PROGRAM
+PROGRAMME=$2
+tmp=$(mktemp -d)
+pw_pid=
+bus_pid=
+# shellcheck source=scripts/system/lib-session.sh
+. scripts/system/lib-session.sh
+# shellcheck disable=SC2317 # called by the trap
+arrete() {
+  local pid
+  for pid in "$serveur_pid" "$pw_pid" "$bus_pid"; do
+    [[ -n "$pid" ]] || continue
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  serveur_pid=
+  pw_pid=
+  bus_pid=
+}
+trap 'arrete; rm -rf "$tmp"' EXIT
+bus_accessible || { echo "test-gnome-echelle: the accessibility bus does not start" >&2; exit 1; }
+
+# gnome-shell asks the system bus for logind, the accounts and the network;
+# a private one answers that none of them runs.
+dbus-daemon --config-file=/usr/share/dbus-1/session.conf --nofork --print-address=3 3>"$tmp/bus-systeme" \
+  2>/dev/null &
+bus_pid=$!
+attend_que 10 pret_ou_fini "$bus_pid" test -s "$tmp/bus-systeme" && [[ -s "$tmp/bus-systeme" ]] ||
+  { echo "test-gnome-echelle: the private system bus did not start" >&2; exit 1; }
+DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$tmp/bus-systeme")
+export DBUS_SYSTEM_BUS_ADDRESS
+
+# mutter 48 gives fractional scales only with this experimental feature (on
+# by default from mutter 50): the settings come from a key file, not dconf.
+export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$HOME/.config"
+mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
+printf "[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n[org/gnome/desktop/interface]\nenable-animations=false\n" \
+  >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
+
+# The screen-cast stream that the remote-desktop session needs goes through PipeWire.
+pipewire >"$tmp/pipewire.log" 2>&1 &
+pw_pid=$!
+attend_que 10 pret_ou_fini "$pw_pid" test -S "$XDG_RUNTIME_DIR/pipewire-0" && [[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]] ||
+  { cat "$tmp/pipewire.log" >&2; echo "test-gnome-echelle: PipeWire did not start" >&2; exit 1; }
+
+# nom_present NAME: NAME is owned on the session bus.
+nom_present() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+shell_pret() {
+  nom_present org.gnome.Mutter.RemoteDesktop && nom_present org.gnome.Shell.Screenshot &&
+    [[ -S "$XDG_RUNTIME_DIR/wayland-0" ]]
+}
+
+echec=0
+if [[ "${SOLMARIN_GNOME_ECHELLES:-}" == toutes ]]; then
+  tailles=(1920x1080 3000x2000)
+  echelles=(toutes)
+else
+  tailles=(1920x1080)
+  echelles=(2 2.308)
+fi
+for taille in "${tailles[@]}"; do
+  env -u DISPLAY -u WAYLAND_DISPLAY gnome-shell --headless --wayland --no-x11 --virtual-monitor "$taille" \
+    >"$tmp/gnome-shell-$taille.log" 2>&1 &
+  serveur_pid=$!
+  if ! attend_que 60 pret_ou_fini "$serveur_pid" shell_pret || ! shell_pret; then
+    tail -n 30 "$tmp/gnome-shell-$taille.log" >&2
+    echo "FAIL gnome $taille: gnome-shell did not start" >&2
+    echec=1
+    kill "$serveur_pid" 2>/dev/null || true
+    wait "$serveur_pid" 2>/dev/null || true
+    serveur_pid=
+    continue
+  fi
+  WAYLAND_DISPLAY=wayland-0 PYTHONPATH=scripts/system /usr/bin/python3 scripts/system/gnome-echelle.py \
+    "$PROGRAMME" "$tmp/programme-$taille.log" "${echelles[@]}" || echec=1
+  kill "$serveur_pid" 2>/dev/null || true
+  wait "$serveur_pid" 2>/dev/null || true
+  serveur_pid=
+done
+exit $echec
