@@ -71,7 +71,7 @@ system's own package manager what "$but" needs:
            D-Bus, the AT-SPI bus, Python 3 with pyatspi, Orca
   check    all of the above, and clang with its libFuzzer runtime (compiler-rt),
            clang-format, clang-tidy and clazy of clang $ANALYSE_LLVM,
-           desktop-file-utils, appstream, debootstrap
+           desktop-file-utils, appstream, debootstrap, ccache
 EOF
 }
 if ! command -v apt-get >/dev/null || ! command -v apt-cache >/dev/null || ! command -v dpkg-query >/dev/null; then
@@ -154,7 +154,8 @@ POUR_SYSTEME=(
   # Debian 12), grim to read the screen.
   sway wayvnc vncdotool? grim
 )
-POUR_CHECK=(desktop-file-utils appstream debootstrap)
+# ccache keeps the gate's compilations across its runs (scripts/gate/check.sh).
+POUR_CHECK=(desktop-file-utils appstream debootstrap ccache)
 
 # choisit: fills PACKAGES for the purpose, from what apt offers now, and
 # CHOIX with what was chosen where releases differ.
