@@ -139,7 +139,7 @@ sanitizers() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLMARIN_SANITIZE=ON \
     -DSOLMARIN_WERROR=ON &&
     avec_sanitizers cmake --build build-asan -j"$JOBS" &&
-    (cd build-asan && avec_sanitizers ctest --output-on-failure -j"$JOBS" -LE '^system$')
+    (cd build-asan && avec_sanitizers ctest --output-on-failure -LE '^system$')
 }
 
 x11_sanitizers() {
