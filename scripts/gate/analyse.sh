@@ -96,11 +96,9 @@ for a in args[1:]:
         deps.append(a)
 sortie = subprocess.run(deps + ["-M", "-MF", "-"], cwd=entree["directory"], check=True,
                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-chemins = {os.path.normpath(os.path.join(entree["directory"], f))
-           for f in sortie.replace("\\\n", " ").split(":", 1)[1].split()}
-# In the order of their names without the clone's path, as another clone lists them.
-for nom, chemin in sorted((c.replace(racine, "@"), c) for c in chemins):
-    cle.update(nom.encode() + b"\0")
+for f in sorted(set(sortie.replace("\\\n", " ").split(":", 1)[1].split())):
+    chemin = os.path.normpath(os.path.join(entree["directory"], f))
+    cle.update(chemin.replace(racine, "@").encode() + b"\0")
     with open(chemin, "rb") as lu:
         cle.update(hashlib.sha256(lu.read()).digest())
 print(cle.hexdigest())
