@@ -66,70 +66,15 @@ clazy_un() {
     --ignore-dirs='^/usr/' "$1" 2>&1) || rc=$?
   rapporte "$rc" "$sortie"
 }
-# A file the tool found clean is not analysed again while nothing it is made of
-# has changed: the key of a clean result is the tool (its packages, this
-# script, .clang-tidy), the file's compile command and the path and bytes of
-# every file it includes, system headers too, as clang $LLVM lists them. Only
-# clean results are kept, so a finding always comes from the tool itself. The
-# clone's own path is left out of the key, so that a fresh clone finds them.
-CACHE_ANALYSE=${CACHE_ANALYSE:-${XDG_CACHE_HOME:-$HOME/.cache}/solmarin/analyse}
-
-# empreinte FILE TREE: prints the key of FILE's analysis in TREE.
-empreinte() {
-  python3 - "$1" "$2" "$PWD" "clang++-$LLVM" "$OUTIL_ID" <<'PY'
-import hashlib, json, os, shlex, subprocess, sys
-fichier, arbre, racine, clang, outil = sys.argv[1:]
-cle = hashlib.sha256(outil.encode())
-entree = next(e for e in json.load(open(os.path.join(arbre, "compile_commands.json")))
-              if e["file"] == fichier)
-args = entree.get("arguments") or shlex.split(entree["command"])
-cle.update("\0".join(args).replace(racine, "@").encode())
-# The command as clang runs it, listing what it includes instead of compiling.
-deps = [clang]
-sauter = False
-for a in args[1:]:
-    if sauter:
-        sauter = False
-    elif a in ("-o", "-MF", "-MT", "-MQ"):
-        sauter = True
-    elif a not in ("-c", "-MD", "-MMD"):
-        deps.append(a)
-sortie = subprocess.run(deps + ["-M", "-MF", "-"], cwd=entree["directory"], check=True,
-                        stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
-for f in sorted(set(sortie.replace("\\\n", " ").split(":", 1)[1].split())):
-    chemin = os.path.normpath(os.path.join(entree["directory"], f))
-    cle.update(chemin.replace(racine, "@").encode() + b"\0")
-    with open(chemin, "rb") as lu:
-        cle.update(hashlib.sha256(lu.read()).digest())
-print(cle.hexdigest())
-PY
-}
-
-# garde FUNCTION FILE TREE: FUNCTION FILE TREE, unless the same input was found
-# clean before; a clean result is remembered.
-garde() {
-  local cle
-  if ! cle=$(empreinte "$2" "$3"); then
-    "$@"
-    return
-  fi
-  local marque="$CACHE_ANALYSE/${1%_un}/$cle"
-  if [[ -f "$marque" ]]; then
-    touch "$marque"
-    return 0
-  fi
-  "$@" || return 1
-  mkdir -p "${marque%/*}" && touch "$marque"
-}
-export -f rapporte tidy_un clazy_un empreinte garde
-export ENTETES LLVM CACHE_ANALYSE
+export -f rapporte tidy_un clazy_un
+export ENTETES LLVM
 
 # analyse FUNCTION: runs FUNCTION FILE TREE on every file of both trees, JOBS at a time.
 analyse() {
   local arbre statut=0
   for arbre in "$ARBRE" "$ARBRE_FUZZ"; do
     # shellcheck disable=SC2016 # $0, $1 and $2 are the inner shell's arguments
-    fichiers "$arbre" | xargs -r -P "$JOBS" -I{} bash -c 'garde "$0" "$1" "$2"' "$1" {} "$arbre" ||
+    fichiers "$arbre" | xargs -r -P "$JOBS" -I{} bash -c '"$0" "$1" "$2"' "$1" {} "$arbre" ||
       statut=1
   done
   return $statut
@@ -143,16 +88,6 @@ case "$outil" in
     ;;
 esac
 configure || exit 1
-# What the results depend on besides the files: the tool's and clang's
-# packages, this script (the tools' arguments) and the checks' settings.
-OUTIL_ID=$(
-  dpkg-query -W -f='${Package} ${Version}\n' "clang-tidy-$LLVM" "clang-$LLVM" "libclang-cpp$LLVM" \
-    "libllvm$LLVM" "libclang-common-$LLVM-dev" clazy 2>/dev/null
-  cat scripts/gate/analyse.sh .clang-tidy
-)
-export OUTIL_ID
-# Keys not used for a month are forgotten.
-find "$CACHE_ANALYSE" -type f -mtime +30 -delete 2>/dev/null || true
 n=$( (fichiers "$ARBRE"; fichiers "$ARBRE_FUZZ") | wc -l)
 if analyse "${outil}_un"; then
   echo "analyse $outil: $n files, no finding"
