@@ -8,6 +8,10 @@ CMAKE_ARGS ?=
 # package` need no GoogleTest: they leave the tests out of a new build folder
 # and keep them in one that `make test` configured with them.
 TESTS      ?= ON
+# The suite's cases run side by side, one a processor: each is a process of
+# its own on Qt's offscreen platform, and none shares a display, a file or a
+# bus name with another (the system tests, which do, are not in make test).
+TEST_JOBS  ?= $(shell nproc 2>/dev/null || echo 1)
 TESTS_GARDES = $(if $(filter ON,$(shell sed -n 's/^SOLMARIN_TESTS:BOOL=//p' $(BUILD)/CMakeCache.txt 2>/dev/null)),ON,OFF)
 
 .PHONY: all deps deps-run deps-test deps-package deps-systeme deps-check configure build run test bench clean
@@ -32,7 +36,7 @@ run: deps-run
 
 test: deps-test
 	$(MAKE) --no-print-directory build
-	cd $(BUILD) && ctest --output-on-failure -LE '^system$$'
+	cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS) -LE '^system$$'
 
 # The full gate (scripts/gate/check.sh lists its steps): the suite, the suite
 # again under ASan, UBSan and LSan, each fuzzer for FUZZ_SECONDS (60 by

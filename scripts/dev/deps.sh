@@ -76,7 +76,7 @@ system's own package manager what "$but" needs:
            with pyatspi, Qt 6's Wayland plugin
   check    all of the above, and clang with its libFuzzer runtime (compiler-rt),
            clang-format, clang-tidy and clazy of clang $ANALYSE_LLVM,
-           desktop-file-utils, appstream, debootstrap
+           desktop-file-utils, appstream, debootstrap, ccache
 EOF
 }
 if ! command -v apt-get >/dev/null || ! command -v apt-cache >/dev/null || ! command -v dpkg-query >/dev/null; then
@@ -162,7 +162,8 @@ POUR_SYSTEME=(
 # gnome-shell headless on Wayland: its remote-desktop pointer needs a
 # screen-cast stream, which goes through PipeWire.
 POUR_GNOME=(gnome-shell mutter-common-bin pipewire imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland)
-POUR_CHECK=(desktop-file-utils appstream debootstrap)
+# ccache keeps the gate's compilations across its runs (scripts/gate/check.sh).
+POUR_CHECK=(desktop-file-utils appstream debootstrap ccache)
 
 # choisit: fills PACKAGES for the purpose, from what apt offers now, and
 # CHOIX with what was chosen where releases differ.

@@ -48,6 +48,19 @@ ANALYSE_LLVM=$(bash scripts/dev/deps.sh --analyse)
 BUILD=${BUILD:-build}
 JOBS=2
 
+# The gate's compilations go through ccache (scripts/dev/deps.sh check installs
+# it), into one cache a user keeps on this machine, so that a run builds again
+# only what changed since the last one, from whichever clone. Paths under the
+# clone are hashed relative to it (base_dir) and the build folder's path is
+# left out (hash_dir), so a fresh clone at another path finds the objects of
+# the last. The flags are in the hash, -Werror with them, and a compilation
+# that warns is cached with its warnings, which a hit prints again. Only the
+# builds below use it: `make run` and `make test` outside the gate never do.
+if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1 \
+    CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/solmarin/ccache}
+fi
+
 debut=$SECONDS
 resume=()
 echecs=0

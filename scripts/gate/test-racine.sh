@@ -93,10 +93,19 @@ export TITRE=Solmarin
 . scripts/gate/lib-racine.sh
 trap 'demonte_racines; nettoie_x11' EXIT
 
+# The build root's compilations go through ccache, into a cache of the suite
+# that this machine keeps across runs (RACINES/ccache/SUITE): the checkout is
+# always /root/solmarin, so a run compiles again only what changed since the
+# last. --prepare installs ccache there after what make package installs; it
+# brings no compiler, header or library that a build could find.
+CACHE_CCACHE=$RACINES/ccache/$SUITE
+avec_ccache='if command -v ccache >/dev/null; then
+  export CMAKE_CXX_COMPILER_LAUNCHER=ccache CCACHE_DIR=/var/cache/solmarin-ccache; fi;'
+
 # dans COMMAND LOG WHAT: COMMAND in the build root, its output in LOG; on
 # failure, the end of LOG and a line saying WHAT failed.
 dans() {
-  if ! dans_racine "$construction" "$1" >"$2" 2>&1; then
+  if ! dans_racine "$construction" "$avec_ccache $1" >"$2" 2>&1; then
     tail -n 60 "$2" >&2
     echo "FAIL $nom: $3" >&2
     return 1
@@ -114,6 +123,9 @@ if [[ "$preparer" == oui || ! -f "$construction_prete" ]]; then
 fi
 rm -f "$construction_prete"
 monte_racine "$construction"
+mkdir -p "$CACHE_CCACHE" "$construction/var/cache/solmarin-ccache"
+mount --bind "$CACHE_CCACHE" "$construction/var/cache/solmarin-ccache"
+montages+=("$construction/var/cache/solmarin-ccache")
 rm -rf "$construction/root/solmarin"
 mkdir -p "$construction/root/solmarin"
 git archive HEAD | tar -x -C "$construction/root/solmarin"
@@ -131,6 +143,7 @@ if [[ "$preparer" == oui ]]; then
   telecharges=(test)
   [[ "$complet" == oui ]] && telecharges+=(bench)
   dans "cd /root/solmarin && for but in ${installes[*]}; do bash scripts/dev/deps.sh \$but || exit 1; done &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ccache &&
     for but in ${telecharges[*]}; do
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -d --no-install-recommends \
         \$(bash scripts/dev/deps.sh --list \$but) || exit 1; done" \
