@@ -3,10 +3,17 @@
 #include <fcntl.h>
 #include <unistd.h>
 #include <QApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDialog>
+#include <QMap>
 #include <QSocketNotifier>
 #include <QString>
+#include <QStringList>
 #include <QTranslator>
+#include <QVariantMap>
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -125,6 +132,52 @@ QByteArray MessageSansAffichage() {
 std::unique_ptr<QApplication> OuvreApplication(int& argc, char** argv) {
     const Ouverture ouverture(MessageSansAffichage());
     return std::make_unique<QApplication>(argc, argv);
+}
+
+bool BarreAdwaitaDeQt(const QString& Plateforme, const QByteArray& Bureaux,
+                      const QByteArray& DecorationDemandee) {
+    // Qt compares the names upper-cased.
+    return Plateforme.startsWith(QLatin1String("wayland")) && DecorationDemandee.isEmpty() &&
+           Bureaux.toUpper().split(':').contains("GNOME");
+}
+
+bool DispositionAvecFermeture(const QString& Disposition) {
+    // Qt takes a layout of exactly two sides, and its buttons from the side
+    // that holds "close", the right one otherwise.
+    const QStringList cotes = Disposition.split(QLatin1Char(':'));
+    if (cotes.size() != 2) return false;
+    const QString& cote = cotes[0].contains(QLatin1String("close")) ? cotes[0] : cotes[1];
+    return cote.split(QLatin1Char(',')).contains(QLatin1String("close"));
+}
+
+namespace {
+
+// The button-layout that the desktop portal gives, as Qt's Adwaita-style bar
+// asks for it; empty when no portal answers. A portal that is installed but
+// not yet running is started by the bus, which takes a moment.
+QString DispositionDuPortail() {
+    constexpr int AttenteMs = 3000;
+    qDBusRegisterMetaType<QMap<QString, QVariantMap>>();
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.portal.Desktop"),
+        QStringLiteral("/org/freedesktop/portal/desktop"),
+        QStringLiteral("org.freedesktop.portal.Settings"), QStringLiteral("ReadAll"));
+    const QString groupe = QStringLiteral("org.gnome.desktop.wm.preferences");
+    message << QStringList{groupe};
+    const QDBusMessage reponse =
+        QDBusConnection::sessionBus().call(message, QDBus::Block, AttenteMs);
+    if (reponse.type() != QDBusMessage::ReplyMessage || reponse.arguments().isEmpty()) return {};
+    const auto reglages = qdbus_cast<QMap<QString, QVariantMap>>(reponse.arguments().constFirst());
+    return reglages.value(groupe).value(QStringLiteral("button-layout")).toString();
+}
+
+}  // namespace
+
+void ChoisitBarreDeTitre() {
+    if (BarreAdwaitaDeQt(QGuiApplication::platformName(), qgetenv("XDG_CURRENT_DESKTOP"),
+                         qgetenv("QT_WAYLAND_DECORATION")) &&
+        !DispositionAvecFermeture(DispositionDuPortail()))
+        qputenv("QT_WAYLAND_DECORATION", "bradient");
 }
 
 QTranslator* TraduitQtEnFrancais(QCoreApplication& App, const QString& Dossier) {

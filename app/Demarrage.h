@@ -28,6 +28,24 @@ std::unique_ptr<QApplication> OuvreApplication(int& argc, char** argv);
 // The line written when no display could be opened.
 QByteArray MessageSansAffichage();
 
+// The window's title bar on GNOME's Wayland, where Qt draws it itself. There
+// Qt 6.8 and later take their Adwaita-style bar, which shows only the buttons
+// that the desktop portal's button-layout names; without a portal it shows
+// none, and the window could not be closed from its bar. Qt's other bar
+// (bradient) always has its close button.
+//
+// Whether Qt would take its Adwaita-style bar: on Wayland, a desktop that
+// names GNOME in XDG_CURRENT_DESKTOP (a colon-separated list), and no
+// decoration asked for in QT_WAYLAND_DECORATION.
+bool BarreAdwaitaDeQt(const QString& Plateforme, const QByteArray& Bureaux,
+                      const QByteArray& DecorationDemandee);
+// Whether a GNOME button-layout ("appmenu:minimize,close"), read as Qt's
+// Adwaita-style bar reads it, puts a close button on the bar.
+bool DispositionAvecFermeture(const QString& Disposition);
+// Called once the application object exists, before any window: where Qt's
+// Adwaita-style bar would have no close button, asks Qt for bradient.
+void ChoisitBarreDeTitre();
+
 // Installs Qt's own French texts (the fields' context menus, the message
 // box's buttons, the names screen readers read for them) whatever the
 // user's locale: the rest of the interface is French on every desktop.

@@ -6,6 +6,7 @@
 
 int main(int argc, char** argv) {
     const auto app = solmarin::OuvreApplication(argc, argv);
+    solmarin::ChoisitBarreDeTitre();
     // Qt's own texts in French, as the rest of the window; English if absent.
     solmarin::TraduitQtEnFrancais(*app);
     QApplication::setWindowIcon(solmarin::IconeSolmarin());

@@ -160,5 +160,53 @@ TEST(SansAffichage, OneLineNamingTheVariables) {
     remet("WAYLAND_DISPLAY", avecWayland, wayland);
 }
 
+// Qt's Adwaita-style bar is taken only on Wayland under GNOME, when no
+// decoration was asked for by name.
+TEST(BarreDeTitre, QtTakesItsAdwaitaBarOnlyOnWaylandUnderGnome) {
+    struct Cas {
+        const char* Nom;
+        const char* Plateforme;
+        QByteArray Bureaux, Demandee;
+        bool Adwaita;
+    };
+    const Cas cas[] = {
+        {"GNOME on Wayland", "wayland", "GNOME", "", true},
+        {"Ubuntu's session, GNOME second", "wayland", "ubuntu:GNOME", "", true},
+        {"lower case, as Qt upper-cases", "wayland", "gnome", "", true},
+        {"a GNOME flavour is not GNOME", "wayland", "GNOME-Classic", "", false},
+        {"KDE", "wayland", "KDE", "", false},
+        {"no desktop named", "wayland", "", "", false},
+        {"a decoration asked for", "wayland", "GNOME", "adwaita", false},
+        {"X11 under GNOME", "xcb", "GNOME", "", false},
+        {"offscreen", "offscreen", "GNOME", "", false},
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(BarreAdwaitaDeQt(QLatin1String(c.Plateforme), c.Bureaux, c.Demandee), c.Adwaita)
+            << c.Nom;
+}
+
+// A close button only where Qt's Adwaita-style bar reads one from the layout.
+TEST(BarreDeTitre, CloseButtonReadFromGnomesButtonLayout) {
+    struct Cas {
+        const char* Disposition;
+        bool Fermeture;
+    };
+    const Cas cas[] = {
+        {"appmenu:close", true},  // GNOME's default
+        {"appmenu:minimize,maximize,close", true},
+        {"close,minimize:appmenu", true},  // the buttons on the left
+        {"minimize:close", true},
+        {"", false},                        // no portal, or no such key
+        {"appmenu", false},                 // one side: Qt ignores the layout
+        {"appmenu:close:minimize", false},  // three sides: likewise
+        {"appmenu:minimize,maximize", false},
+        {"appmenu:closed", false},         // not a button's name
+        {"closed,minimize:close", false},  // the left side holds "close": Qt reads that side only
+    };
+    for (const Cas& c : cas)
+        EXPECT_EQ(DispositionAvecFermeture(QLatin1String(c.Disposition)), c.Fermeture)
+            << c.Disposition;
+}
+
 }  // namespace
 }  // namespace solmarin
