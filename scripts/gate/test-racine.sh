@@ -328,6 +328,12 @@ trap 'if [[ -n "$xs_pid" ]]; then kill "$xs_pid" 2>/dev/null || true; fi; demont
 face() {
   import -window "$1" -crop 1x1+5+5 +repage -depth 8 txt:- 2>/dev/null | awk 'NR == 2 { print $3 }'
 }
+# face_changee WINDOW: the window's face is no longer $avant; sets apres.
+# shellcheck disable=SC2317 # called through attend_que
+face_changee() {
+  apres=$(face "$1")
+  [[ "$apres" != "$avant" ]]
+}
 # capture WINDOW FILE: a screenshot as 8-bit PPM.
 capture() {
   import -window "$1" -depth 8 "ppm:$2"
@@ -382,11 +388,7 @@ for depart in Adwaita Adwaita-dark; do
   kill -HUP "$xs_pid"
   # The switch is done when the face has changed; ten seconds at most.
   apres=$avant
-  for ((i = 0; i < 100; i++)); do
-    [[ "$apres" == "$avant" ]] || break
-    sleep 0.1
-    apres=$(face "$fenetre")
-  done
+  attend_que 10 face_changee "$fenetre" || true # reported below
   if [[ "$apres" == "$avant" ]]; then
     echo "FAIL $nom: the window kept its face $avant after the switch to $arrivee" >&2
     theme_echec=1

@@ -28,6 +28,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 if [[ "${1:-}" == --dans-la-session ]]; then
+  # shellcheck source=scripts/system/lib-session.sh
+  . scripts/system/lib-session.sh # attend_que, attend_fin
   verifie=$2
   ordre=$3
   journal="$TMPDIR/orca.debug"
@@ -88,15 +90,9 @@ ORCA
   }
   orca_pid=
   arrete_orca() {
-    local i
     [[ -n "$orca_pid" ]] || return 0
-    if kill -TERM "$orca_pid" 2>/dev/null; then
-      for ((i = 0; i < 50; i++)); do
-        kill -0 "$orca_pid" 2>/dev/null || break
-        sleep 0.1
-      done
-      kill -KILL "$orca_pid" 2>/dev/null || true
-    fi
+    # Five seconds to end, then killed.
+    if kill -TERM "$orca_pid" 2>/dev/null; then attend_fin "$orca_pid" 5 || true; fi
     wait "$orca_pid" 2>/dev/null || true
     orca_pid=
     # The Speech Dispatcher that Orca started for this session.
@@ -115,29 +111,34 @@ ORCA
   # compared without that space, here and in the verdict.
   depuis=0
   sans_espace_deux_points() { sed 's/ :/:/g'; }
+  # a_dit TEXT: Orca has said TEXT since line $depuis.
+  a_dit() {
+    tail -n +"$((depuis + 1))" "$journal" | grep -F 'SPEECH OUTPUT:' | sans_espace_deux_points |
+      grep -qF -- "${1// :/:}"
+  }
+  # shellcheck disable=SC2317 # called through attend_que
+  a_dit_ou_fini() { a_dit "$1" || ! kill -0 "$orca_pid" 2>/dev/null; }
   attend_parole() {
-    local limite=$((SECONDS + $2))
-    until tail -n +"$((depuis + 1))" "$journal" | grep -F 'SPEECH OUTPUT:' | sans_espace_deux_points |
-      grep -qF -- "${1// :/:}"; do
-      if ((SECONDS > limite)); then
-        echo "orca-parole: Orca did not say \"$1\" within $2 s" >&2
-        return 1
-      fi
-      orca_tourne || return 1
-      sleep 0.1
-    done
+    if ! attend_que "$2" a_dit_ou_fini "$1"; then
+      echo "orca-parole: Orca did not say \"$1\" within $2 s" >&2
+      return 1
+    fi
+    a_dit "$1" || { orca_tourne; return 1; }
   }
   # attend_calme: waits until Orca has logged nothing for a second (at most 20 s),
   # so that all it says about a key is in before the next one.
+  taille_calme=-1 calme=0
+  # shellcheck disable=SC2317 # called through attend_que
+  calme_depuis_une_seconde() {
+    local t
+    t=$(stat -c %s "$journal")
+    if ((t == taille_calme)); then calme=$((calme + 1)); else calme=0; fi
+    taille_calme=$t
+    ((calme >= 10))
+  }
   attend_calme() {
-    local taille=-1 calme=0 i
-    for ((i = 0; i < 200 && calme < 10; i++)); do
-      local t
-      t=$(stat -c %s "$journal")
-      if ((t == taille)); then calme=$((calme + 1)); else calme=0; fi
-      taille=$t
-      sleep 0.1
-    done
+    taille_calme=-1 calme=0
+    attend_que 20 calme_depuis_une_seconde || true
   }
   lignes() { wc -l <"$journal"; }
 

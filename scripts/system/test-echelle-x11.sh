@@ -86,6 +86,12 @@ rouges() {
       END { if (dedans) printf "%s%d-%d", sep, debut, x; print "" }'
 }
 
+# jaune_sur X Y: the window shows the plot area's yellow at device pixel (X, Y).
+# shellcheck disable=SC2317 # called through attend_que
+jaune_sur() {
+  [[ "$(import -window "$id" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null)" == *"#FFFF00"* ]]
+}
+
 # jour_du_bloc FIRST-LAST: the day whose chart column holds the run's middle.
 jour_du_bloc() {
   awk -v b="$1" -v s="$s" -v g=$((GRAPH_X + TRACE_GAUCHE)) 'BEGIN {
@@ -185,11 +191,9 @@ for e in "${ECHELLES[@]}"; do
   attente=$ATTENTE_ECRAN
   manques=0
   ligne=$(dans_le_point $((GRAPH_Y + LIGNE_MIDI)) "$s")
-  # The window is painted once the chart's noon row shows its plot area.
-  for ((i = 0; i < 100; i++)); do
-    [[ "$(import -window "$id" -crop "1x1+$(dans_le_point $((GRAPH_X + 200)) "$s")+$ligne" -depth 8 txt:- 2>/dev/null)" == *"#FFFF00"* ]] && break
-    sleep 0.05
-  done
+  # The window is painted once the chart's noon row shows its plot area (the
+  # checks below report it if it never does).
+  attend_que 5 jaune_sur "$(dans_le_point $((GRAPH_X + 200)) "$s")" "$ligne" || true
   place="window at ($wx, $wy), $ww x $wh device pixels"
   if ((wx < 0 || wy < 0 || wx + ww > 1920 || wy + wh > 1080)) && ((ww <= 1920 && wh <= 1080)); then
     echo "FAIL echelle $e: $place, not wholly on the screen" >&2
@@ -233,6 +237,8 @@ for e in "${ECHELLES[@]}"; do
       if (((${EPOCHREALTIME/./} - ${debut/./}) / 1000 > attente)); then
         faux=$((faux + 1))
         details+=" $x(${lu:-no date}, red ${vu:-none})"
+        manques=$((manques + 1))
+        ((manques < 3)) || attente=$ATTENTE_COURTE
         break
       fi
     done

@@ -59,15 +59,16 @@ attend_taille() {
 }
 
 # capture FILE: the window, once two screenshots in a row are the same.
+# shellcheck disable=SC2317 # called through attend_que
+comme_avant() {
+  import -window "$id" -depth 8 "ppm:$1"
+  cmp -s "$1" "$tmp/avant.ppm" && return 0
+  mv "$1" "$tmp/avant.ppm"
+  return 1
+}
 capture() {
-  local avant="$tmp/avant.ppm" i
-  import -window "$id" -depth 8 "ppm:$avant"
-  for ((i = 0; i < 50; i++)); do
-    sleep 0.1
-    import -window "$id" -depth 8 "ppm:$1"
-    cmp -s "$1" "$avant" && return 0
-    mv "$1" "$avant"
-  done
+  : >"$tmp/avant.ppm" # no screenshot yet: the first try takes one
+  attend_que 5 comme_avant "$1" && return 0
   echo "the window's pixels keep changing" >&2
   return 1
 }

@@ -77,10 +77,7 @@ finally:
     os.unlink(chemin)
 EOF
 muet_pid=$!
-for ((i = 0; i < 100; i++)); do
-  [[ -e "$tmp/muet.pret" ]] && break
-  sleep 0.1
-done
+attend_que 10 test -e "$tmp/muet.pret" || { echo "FAIL the silent display :$muet never listened" >&2; exit 1; }
 
 echec=0
 essai aucune-variable || echec=1
