@@ -44,6 +44,11 @@
 #                           within 10 seconds.
 #   exige NAME PROGRAM [TOOL...]  ends the script NAME with status 2 and one
 #                           line when PROGRAM is not built or a TOOL is missing;
+#   saute_sans NAME TOOL...  ends the script NAME with status 77 (skipped)
+#                           and one line when a TOOL is missing;
+#   saute_sans_echelle_wayland NAME PROGRAM  the same when PROGRAM's Qt cannot
+#                           follow a fractional scale on Wayland (before 6.5)
+#                           or has no Wayland plugin;
 #   en_pixels POINTS SCALE  the device coordinate of a coordinate in points
 #                           (POINTS may hold a fraction: P.5 is inside point P);
 #   charge_disposition PROGRAM  sets the window's places in points (GRAPH_X,
@@ -230,4 +235,24 @@ exige() {
   for outil; do
     command -v "$outil" >/dev/null || { echo "$nom: $outil is missing (scripts/dev/deps.sh)" >&2; exit 2; }
   done
+}
+
+saute_sans() {
+  local nom=$1 outil
+  shift
+  for outil; do
+    command -v "$outil" >/dev/null || { echo "skip $nom: $outil is not installed"; exit 77; }
+  done
+}
+
+saute_sans_echelle_wayland() {
+  local nom=$1 coeur version
+  coeur=$(ldd "$2" | awk '/libQt6Core\.so/ { print $3; exit }')
+  version=$(readlink -f "$coeur" | sed -n 's/.*libQt6Core\.so\.\([0-9]*\.[0-9]*\).*/\1/p')
+  if [[ -z "$version" ]] || ! awk -v v="$version" 'BEGIN { split(v, p, "."); exit !(p[1] > 6 || (p[1] == 6 && p[2] >= 5)) }'; then
+    echo "skip $nom: Qt ${version:-of unknown version} has no fractional scaling on Wayland (6.5 or later)"
+    exit 77
+  fi
+  compgen -G "$(dirname "$coeur")/qt6/plugins/platforms/libqwayland*.so" >/dev/null ||
+    { echo "skip $nom: Qt's Wayland plugin (qt6-wayland) is not installed"; exit 77; }
 }

@@ -27,20 +27,14 @@ cd "$(dirname "$0")/../.."
 SAUTE=77
 if [[ "${1:-}" != --dans-la-session ]]; then
   PROGRAMME=${1:-build/solmarin}
-  [[ -x "$PROGRAMME" ]] || { echo "test-gnome-echelle: $PROGRAMME is missing; build it first" >&2; exit 2; }
-  for outil in gnome-shell pipewire convert dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher python3; do
-    command -v "$outil" >/dev/null || { echo "skip test-gnome-echelle: $outil is not installed"; exit $SAUTE; }
-  done
+  # shellcheck source=scripts/system/lib-session.sh
+  . scripts/system/lib-session.sh # exige, saute_sans
+  exige test-gnome-echelle "$PROGRAMME"
+  saute_sans test-gnome-echelle gnome-shell pipewire convert dbus-run-session dbus-send \
+    /usr/libexec/at-spi-bus-launcher python3
   /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
     { echo "skip test-gnome-echelle: python3-pyatspi is not installed"; exit $SAUTE; }
-  coeur=$(ldd "$PROGRAMME" | awk '/libQt6Core\.so/ { print $3; exit }')
-  version=$(readlink -f "$coeur" | sed -n 's/.*libQt6Core\.so\.\([0-9]*\.[0-9]*\).*/\1/p')
-  if [[ -z "$version" ]] || ! awk -v v="$version" 'BEGIN { split(v, p, "."); exit !(p[1] > 6 || (p[1] == 6 && p[2] >= 5)) }'; then
-    echo "skip test-gnome-echelle: Qt ${version:-of unknown version} has no fractional scaling on Wayland (6.5 or later)"
-    exit $SAUTE
-  fi
-  compgen -G "$(dirname "$coeur")/qt6/plugins/platforms/libqwayland*.so" >/dev/null ||
-    { echo "skip test-gnome-echelle: Qt's Wayland plugin (qt6-wayland) is not installed"; exit $SAUTE; }
+  saute_sans_echelle_wayland test-gnome-echelle "$PROGRAMME"
   tmp=$(mktemp -d)
   # shellcheck source=scripts/system/lib-session.sh
   . scripts/system/lib-session.sh

@@ -21,21 +21,14 @@ if [[ "${1:-}" != --dans-la-session ]]; then
   shift || true
   ECHELLES=("$@")
   ((${#ECHELLES[@]})) || ECHELLES=(1.25 1.5 1.75 2)
-  [[ -x "$PROGRAMME" ]] || { echo "test-wayland-echelle: $PROGRAMME is missing; build it first" >&2; exit 2; }
-  for outil in sway swaymsg wayvnc grim dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher python3; do
-    command -v "$outil" >/dev/null || { echo "skip test-wayland-echelle: $outil is not installed"; exit $SAUTE; }
-  done
+  # shellcheck source=scripts/system/lib-session.sh
+  . scripts/system/lib-session.sh # exige, saute_sans
+  exige test-wayland-echelle "$PROGRAMME"
+  saute_sans test-wayland-echelle sway swaymsg wayvnc grim dbus-run-session dbus-send \
+    /usr/libexec/at-spi-bus-launcher python3
   /usr/bin/python3 -c 'import pyatspi, vncdotool' 2>/dev/null ||
     { echo "skip test-wayland-echelle: python3-pyatspi or vncdotool is not installed"; exit $SAUTE; }
-  # Qt follows a compositor's fractional scale from 6.5 on.
-  coeur=$(ldd "$PROGRAMME" | awk '/libQt6Core\.so/ { print $3; exit }')
-  version=$(readlink -f "$coeur" | sed -n 's/.*libQt6Core\.so\.\([0-9]*\.[0-9]*\).*/\1/p')
-  if [[ -z "$version" ]] || ! awk -v v="$version" 'BEGIN { split(v, p, "."); exit !(p[1] > 6 || (p[1] == 6 && p[2] >= 5)) }'; then
-    echo "skip test-wayland-echelle: Qt ${version:-of unknown version} has no fractional scaling on Wayland (6.5 or later)"
-    exit $SAUTE
-  fi
-  compgen -G "$(dirname "$coeur")/qt6/plugins/platforms/libqwayland*.so" >/dev/null ||
-    { echo "skip test-wayland-echelle: Qt's Wayland plugin (qt6-wayland) is not installed"; exit $SAUTE; }
+  saute_sans_echelle_wayland test-wayland-echelle "$PROGRAMME"
 
   tmp=$(mktemp -d)
   # shellcheck source=scripts/system/lib-session.sh
