@@ -338,17 +338,19 @@ face_changee() {
 capture() {
   import -window "$1" -depth 8 "ppm:$2"
 }
-# stable WINDOW FILE: a screenshot once two readings 0.2 s apart agree (the
-# window has painted what it adapted); five seconds at most.
+# meme_capture WINDOW FILE: a new screenshot is FILE's; else it becomes FILE.
+# shellcheck disable=SC2317 # called through attend_que
+meme_capture() {
+  capture "$1" "$tmp/suivante.ppm"
+  cmp -s "$2" "$tmp/suivante.ppm" && return 0
+  mv "$tmp/suivante.ppm" "$2"
+  return 1
+}
+# stable WINDOW FILE: a screenshot in FILE once two readings in a row agree
+# (the window has painted what it adapted); five seconds at most.
 stable() {
-  local i
   capture "$1" "$2"
-  for ((i = 0; i < 25; i++)); do
-    sleep 0.2
-    capture "$1" "$tmp/suivante.ppm"
-    cmp -s "$2" "$tmp/suivante.ppm" && return 0
-    mv "$tmp/suivante.ppm" "$2"
-  done
+  attend_que 5 meme_capture "$1" "$2" || true # the last reading is judged
 }
 # The hints' and the arrow's places, and the contrast they must reach, as the
 # root's build wrote them.

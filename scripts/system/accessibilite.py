@@ -34,12 +34,15 @@ def pompe(secondes):
 
 
 def attend(condition, secondes=10.0):
+    """The scripts' one wait: lets AT-SPI events arrive until condition()
+    gives a true value, and returns it, or its last value after secondes
+    (only a bound against a hang)."""
     fin = time.monotonic() + secondes
-    while time.monotonic() < fin:
+    while True:
         pompe(0.05)
-        if condition():
-            return True
-    return False
+        valeur = condition()
+        if valeur or time.monotonic() >= fin:
+            return valeur
 
 
 def sur_montre(evenement):
@@ -96,15 +99,14 @@ def texte(objet):
 def champ_date(secondes=20.0):
     """The running program's date field, once it is on the bus; None if it
     is not within secondes."""
-    fin = time.monotonic() + secondes
-    while time.monotonic() < fin:
+    def champ():
         app = application()
-        if app is not None:
-            for objet in tous(app):
-                if objet.getRole() == pyatspi.ROLE_TEXT and objet.name == "Date":
-                    return objet
-        time.sleep(0.1)
-    return None
+        for objet in tous(app) if app is not None else ():
+            if objet.getRole() == pyatspi.ROLE_TEXT and objet.name == "Date":
+                return objet
+        return None
+
+    return attend(champ, secondes)
 
 
 def focalise(fenetre):

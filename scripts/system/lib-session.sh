@@ -126,24 +126,28 @@ geometrie_fenetre() {
   wh=$(awk '/Height:/ { print $NF }' <<<"$infos")
 }
 
+# fenetre_trouvee: the window is mapped (its id in $id), for attend_que.
+# shellcheck disable=SC2317 # called through attend_que
+fenetre_trouvee() {
+  id=$(fenetre_visible)
+  [[ -n "$id" ]]
+}
+
 attend_fenetre() {
   local pid=$1 journal=$2
-  local id='' debut=$SECONDS
-  while [[ -z "$id" ]]; do
-    if ! kill -0 "$pid" 2>/dev/null; then
-      echo "the program ended before its window was mapped" >&2
-      cat "$journal" >&2
-      return 1
-    fi
-    if ((SECONDS - debut > ATTENTE_FENETRE)); then
-      echo "no window \"$TITRE\" mapped within ${ATTENTE_FENETRE} s" >&2
-      cat "$journal" >&2
-      return 1
-    fi
-    sleep 0.1
-    id=$(fenetre_visible)
-  done
-  echo "$id"
+  local id=''
+  attend_que "$ATTENTE_FENETRE" pret_ou_fini "$pid" fenetre_trouvee || true # judged below
+  if [[ -n "$id" ]]; then
+    echo "$id"
+    return 0
+  fi
+  if ! kill -0 "$pid" 2>/dev/null; then
+    echo "the program ended before its window was mapped" >&2
+  else
+    echo "no window \"$TITRE\" mapped within ${ATTENTE_FENETRE} s" >&2
+  fi
+  cat "$journal" >&2
+  return 1
 }
 
 # attend_fin PID [SECONDS]: waits for PID to end; its exit status, or 124

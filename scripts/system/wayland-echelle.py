@@ -18,12 +18,11 @@ import json
 import os
 import subprocess
 import sys
-import time
 
 from vncdotool import api
 
 import disposition
-from accessibilite import champ_date, texte
+from accessibilite import attend, champ_date, texte
 from ecran import lit_ppm, pixel_dans_le_point, premier_pixel_du_point
 from marqueur import jour_de, rouges
 
@@ -74,11 +73,7 @@ def main():
     if champ is None:
         print(f"FAIL wayland {s}: no date field on the accessibility bus", file=sys.stderr)
         return 1
-    position = None
-    fin = time.monotonic() + 20
-    while position is None and time.monotonic() < fin:
-        position = fenetre()
-        time.sleep(0.1)
+    position = attend(fenetre, 20.0)
     if position is None:
         print(f"FAIL wayland {s}: no window in sway's tree", file=sys.stderr)
         return 1
@@ -99,10 +94,12 @@ def main():
                                 str(conteneur[0] + decalage), str(conteneur[1])],
                                check=True, capture_output=True)
                 attendu = position[0][0] + decalage
-                fin = time.monotonic() + 5
-                while position[0][0] != attendu and time.monotonic() < fin:
-                    time.sleep(0.05)
-                    position = fenetre()
+
+                def deplacee():
+                    p = fenetre()
+                    return p if p is not None and p[0][0] == attendu else None
+
+                position = attend(deplacee, 5.0) or fenetre()
             # wlroots puts the surface on whole device pixels, its corner rounded.
             coin = position[0]
             ox, oy = premier_pixel_du_point(coin[0], s), premier_pixel_du_point(coin[1], s)
@@ -115,34 +112,34 @@ def main():
             def lit(x, jour_voulu=None):
                 """Reads until one red run holds x and is of the date field's
                 day (or, without x, of jour_voulu)."""
-                fin = time.monotonic() + attente[0]
-                while True:
-                    runs = rouges(ecran(), lue, gauche, droite)
-                    date = texte(champ)
+                vu = {}
+
+                def juste():
+                    vu["runs"] = runs = rouges(ecran(), lue, gauche, droite)
+                    vu["date"] = date = texte(champ)
                     jour = jour_de(date)
-                    bon = len(runs) == 1
-                    if bon:
-                        jour_vu = int(((runs[0][0] + runs[0][1] + 1) / 2 - ox) // s) - \
-                            GRAPHE[0] - GAUCHE_TRACE
-                        bon = jour_vu == jour and (
-                            runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
-                    if bon or time.monotonic() > fin:
-                        if not bon:
-                            attente[1] += 1
-                            if attente[1] >= 3:
-                                attente[0] = ATTENTE_COURTE
-                        return bon, runs, date
-                    time.sleep(0.02)
+                    if len(runs) != 1:
+                        return False
+                    jour_vu = int(((runs[0][0] + runs[0][1] + 1) / 2 - ox) // s) - \
+                        GRAPHE[0] - GAUCHE_TRACE
+                    return jour_vu == jour and (
+                        runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
+
+                bon = attend(juste, attente[0])
+                if not bon:
+                    attente[1] += 1
+                    if attente[1] >= 3:
+                        attente[0] = ATTENTE_COURTE
+                return bon, vu["runs"], vu["date"]
 
             if not decalage:
                 # The window is painted once the chart's plot area shows.
-                fin = time.monotonic() + 20
-                while time.monotonic() < fin:
+                def peint():
                     largeur, _, pixels = ecran()
                     j = 3 * (lue * largeur + ox + pixel(GRAPHE[0] + 200))
-                    if pixels[j:j + 3] == b"\xff\xff\x00":
-                        break
-                    time.sleep(0.1)
+                    return pixels[j:j + 3] == b"\xff\xff\x00"
+
+                attend(peint, 20.0)
                 # The seat's keyboard is new to the program, which may lose
                 # the first keys while it takes the keymap: typed again
                 # until the field reads what was typed.
@@ -153,10 +150,7 @@ def main():
                         vnc.keyPress("ctrl-a")
                         for c in texte_tape:
                             vnc.keyPress(c)
-                    fin = time.monotonic() + RETAPE
-                    while texte(champ) != "21/06/2024" and time.monotonic() < fin:
-                        time.sleep(0.05)
-                    if texte(champ) == "21/06/2024":
+                    if attend(lambda: texte(champ) == "21/06/2024", RETAPE):
                         break
                 vnc.keyPress("enter")
                 bon, runs, date = lit(None, 172)
