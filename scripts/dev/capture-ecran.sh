@@ -49,10 +49,16 @@ ecran_stable() {
   mv "$tmp/nouvel.xwd" "$tmp/ecran.xwd"
   return 1
 }
-attend_ecran() { sleep 0.1 && attend_que 10 ecran_stable; }
+# ecran_nouveau: the screen differs from that picture, which it then becomes.
+# shellcheck disable=SC2317 # called through attend_que
+ecran_nouveau() { ! ecran_stable; }
+# attend_ecran: what the last action drew has come (the screen is no longer
+# the one kept before it) and is whole (two pictures in a row agree).
+attend_ecran() { attend_que 10 ecran_nouveau && attend_que 10 ecran_stable; }
 
 xdotool mousemove --window "$w" "$EDLAT_CLIC_X" "$EDLAT_CLIC_Y" click 1 type '48.85'
 xdotool mousemove --window "$w" "$EDDAT_CLIC_X" "$EDDAT_CLIC_Y" click 1 key ctrl+a type '21/06/2026'
+attend_que 10 ecran_stable || true # the typed fields shown, before Calculer
 xdotool mousemove --window "$w" "$CALCULER_CLIC_X" "$CALCULER_CLIC_Y" click 1
 attend_ecran
 # Drag the marker from 21 June to 1 August, on the chart's row 156.

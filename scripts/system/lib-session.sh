@@ -15,8 +15,9 @@
 #                           window) and ww, wh (its size), in device pixels;
 #   attend_fenetre PID LOG  waits until that window is mapped and prints its
 #                           id, or fails if PID ends or ATTENTE_FENETRE passes;
-#   attend_que SECONDS CMD...  runs CMD every 0.1 s until it succeeds; fails
-#                           once SECONDS have passed (a readiness wait);
+#   attend_que SECONDS CMD...  runs CMD every PAS_ATTENTE seconds (0.1 by
+#                           default) until it succeeds; fails once SECONDS
+#                           (a fraction too) have passed (a readiness wait);
 #   attend_fin PID [SECONDS]  waits for PID to end, at most SECONDS
 #                           (ATTENTE_FIN by default: a bound against hanging,
 #                           never a measure of speed), and returns its status;
@@ -90,11 +91,12 @@ demarre_xvfb() {
 }
 
 attend_que() {
-  local limite=$((SECONDS + $1))
+  local limite
+  limite=$((${EPOCHREALTIME/./} + $(awk -v s="$1" 'BEGIN { printf "%d", s * 1000000 }')))
   shift
   until "$@"; do
-    ((SECONDS <= limite)) || return 1
-    sleep 0.1
+    ((${EPOCHREALTIME/./} <= limite)) || return 1
+    sleep "${PAS_ATTENTE:-0.1}"
   done
 }
 
@@ -150,19 +152,19 @@ attend_fenetre() {
   return 1
 }
 
+# fini PID: PID has ended.
+# shellcheck disable=SC2317 # called through attend_que
+fini() { ! kill -0 "$1" 2>/dev/null; }
+
 # attend_fin PID [SECONDS]: waits for PID to end; its exit status, or 124
 # after SECONDS (PID is then killed).
 attend_fin() {
-  local pid=$1 limite_ms=$((${2:-$ATTENTE_FIN} * 1000))
-  local t0=$EPOCHREALTIME
-  while kill -0 "$pid" 2>/dev/null; do
-    if (((${EPOCHREALTIME/./} - ${t0/./}) / 1000 > limite_ms)); then
-      kill -KILL "$pid" 2>/dev/null || true
-      wait "$pid" 2>/dev/null || true
-      return 124
-    fi
-    sleep 0.02
-  done
+  local pid=$1
+  if ! PAS_ATTENTE=0.02 attend_que "${2:-$ATTENTE_FIN}" fini "$pid"; then
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    return 124
+  fi
   local statut=0
   wait "$pid" || statut=$?
   return $statut

@@ -37,9 +37,8 @@ if [[ "${1:-}" == --dans-la-session ]]; then
     # COMMAND first; the program once COMMAND asks for it.
     "$@" &
     commande_pid=$!
-    until [[ -e "$TMPDIR/programme.demande" ]] || ! kill -0 "$commande_pid" 2>/dev/null; do
-      sleep 0.05
-    done
+    # As long as COMMAND runs, within ctest's own bound for the test.
+    attend_que 600 pret_ou_fini "$commande_pid" test -e "$TMPDIR/programme.demande" || true
     if [[ -e "$TMPDIR/programme.demande" ]]; then demarre_programme; fi
     wait "$commande_pid" || statut=$?
   else

@@ -66,14 +66,15 @@ JOUR_AVRIL=105
 COLONNES_GLISSEES=36 # device columns crossed by the drag
 DROITES=12           # → presses, then
 GAUCHES=5            # ← presses
-ATTENTE_ECRAN=20000  # ms for the screen to show a step's outcome: only against a hang;
-ATTENTE_COURTE=200   # after three misses at a scale (a broken scale), this
+ATTENTE_ECRAN=20    # seconds for the screen to show a step's outcome: only against a hang;
+ATTENTE_COURTE=0.2  # after three misses at a scale (a broken scale), this
 
 # dans_le_point POINT SCALE: a device pixel inside point POINT, its middle's.
 dans_le_point() { en_pixels "$1.5" "$2"; }
 
 # The runs of pure red device columns on the noon row of the chart, as
 # "first-last first-last ...", in window device pixels.
+# shellcheck disable=SC2317 # called through attend_que
 rouges() {
   local x0 largeur
   x0=$(dans_le_point "$GRAPH_X" "$s")
@@ -93,31 +94,39 @@ jaune_sur() {
 }
 
 # jour_du_bloc FIRST-LAST: the day whose chart column holds the run's middle.
+# shellcheck disable=SC2317 # called through attend_que
 jour_du_bloc() {
   awk -v b="$1" -v s="$s" -v g=$((GRAPH_X + TRACE_GAUCHE)) 'BEGIN {
     split(b, c, "-"); printf "%d", int((c[1] + c[2] + 1) / 2 / s) - g }'
 }
 
-# attend_jour DAY [X]: reads the row until it shows one red run, of DAY (any
-# day if DAY is empty; holding device column X if given), for $attente ms at
-# most; vu holds the last reading. A broken scale fails quickly after three
-# misses.
-attend_jour() {
-  local debut=$EPOCHREALTIME
-  while :; do
-    vu=$(rouges)
-    if [[ -n "$vu" && "$vu" != *" "* ]] && { [[ -z "$1" ]] || [[ "$(jour_du_bloc "$vu")" == "$1" ]]; } &&
-      { [[ -z "${2:-}" ]] || ((${2:-0} >= ${vu%-*} && ${2:-0} <= ${vu#*-})); }; then
-      return 0
-    fi
-    if (((${EPOCHREALTIME/./} - ${debut/./}) / 1000 > attente)); then
-      manques=$((manques + 1))
-      ((manques < 3)) || attente=$ATTENTE_COURTE
-      return 1
-    fi
-    sleep 0.02
-  done
+# jour_vu DAY [X]: the row shows one red run, of DAY (any day if DAY is
+# empty; holding device column X if given); vu holds the reading.
+# shellcheck disable=SC2317 # called through attend_que
+jour_vu() {
+  vu=$(rouges)
+  [[ -n "$vu" && "$vu" != *" "* ]] && { [[ -z "$1" ]] || [[ "$(jour_du_bloc "$vu")" == "$1" ]]; } &&
+    { [[ -z "${2:-}" ]] || ((${2:-0} >= ${vu%-*} && ${2:-0} <= ${vu#*-})); }
 }
+
+# colonne_juste X: one red run, holding device column X, of the day in the
+# date field (read into lu).
+# shellcheck disable=SC2317 # called through attend_que
+colonne_juste() {
+  jour_vu "" "$1" && date_lue && [[ "$(jour_du_bloc "$vu")" == "$(jour_de "$lu")" ]]
+}
+
+# attend_pas CMD...: CMD succeeds within $attente seconds, read every 0.02 s.
+# A broken scale fails quickly: after three misses, $attente is short.
+attend_pas() {
+  PAS_ATTENTE=0.02 attend_que "$attente" "$@" && return 0
+  manques=$((manques + 1))
+  ((manques < 3)) || attente=$ATTENTE_COURTE
+  return 1
+}
+
+# attend_jour DAY [X]: waits for jour_vu DAY [X]; vu holds the last reading.
+attend_jour() { attend_pas jour_vu "$@"; }
 
 # date_lue: reads the date field into lu (empty if the reader is silent).
 date_lue() {
@@ -231,17 +240,11 @@ for e in "${ECHELLES[@]}"; do
     # One red run, under the pointer, and the day picked, the one in the
     # date field, is its day: the screen and the field are read until they
     # agree, or the time runs out.
-    debut=$EPOCHREALTIME
-    while :; do
-      attend_jour "" "$x" && date_lue && [[ "$(jour_du_bloc "$vu")" == "$(jour_de "$lu")" ]] && break
-      if (((${EPOCHREALTIME/./} - ${debut/./}) / 1000 > attente)); then
-        faux=$((faux + 1))
-        details+=" $x(${lu:-no date}, red ${vu:-none})"
-        manques=$((manques + 1))
-        ((manques < 3)) || attente=$ATTENTE_COURTE
-        break
-      fi
-    done
+    if ! attend_pas colonne_juste "$x"; then
+      date_lue
+      faux=$((faux + 1))
+      details+=" $x(${lu:-no date}, red ${vu:-none})"
+    fi
   done
   xdotool mouseup 1
   apres_glisse=$vu

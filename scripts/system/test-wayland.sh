@@ -53,13 +53,13 @@ env --default-signal=TERM -u DISPLAY QT_QPA_PLATFORM=wayland WAYLAND_DISPLAY="$s
   QT_WAYLAND_DISABLE_WINDOWDECORATION=1 \
   "$PROGRAMME" >"$tmp/client.log" 2>&1 &
 prog_pid=$!
-debut=$SECONDS
-until grep -q 'set_title("Solmarin")' "$tmp/client.log" &&
-  grep -Eq "${DEBUT}xdg_surface$OBJET\\.configure" "$tmp/client.log"; do
-  kill -0 "$prog_pid" 2>/dev/null || echec "the program ended before its window was configured"
-  ((SECONDS - debut <= ATTENTE)) || echec "no window configured within ${ATTENTE} s"
-  sleep 0.1
-done
+# shellcheck disable=SC2317 # called through attend_que
+configuree() {
+  grep -q 'set_title("Solmarin")' "$tmp/client.log" &&
+    grep -Eq "${DEBUT}xdg_surface$OBJET\\.configure" "$tmp/client.log"
+}
+attend_que "$ATTENTE" pret_ou_fini "$prog_pid" configuree || echec "no window configured within ${ATTENTE} s"
+configuree || echec "the program ended before its window was configured"
 taille_min=$(grep -Eo "xdg_toplevel$OBJET\\.set_min_size\\([0-9]+, [0-9]+\\)" "$tmp/client.log" | tail -n1)
 taille_max=$(grep -Eo "xdg_toplevel$OBJET\\.set_max_size\\([0-9]+, [0-9]+\\)" "$tmp/client.log" | tail -n1)
 taille="$FENETRE_LARGEUR, $FENETRE_HAUTEUR"
