@@ -156,6 +156,19 @@ attend_fenetre() {
 # shellcheck disable=SC2317 # called through attend_que
 fini() { ! kill -0 "$1" 2>/dev/null; }
 
+# arrete VAR...: ends the process whose pid each variable VAR holds, in that
+# order, and empties VAR (for a trap on exit; an empty VAR is passed over).
+# shellcheck disable=SC2317 # called by the callers' traps
+arrete() {
+  local nom
+  for nom; do
+    [[ -n "${!nom:-}" ]] || continue
+    kill "${!nom}" 2>/dev/null || true
+    wait "${!nom}" 2>/dev/null || true
+    printf -v "$nom" ''
+  done
+}
+
 # attend_fin PID [SECONDS]: waits for PID to end; its exit status, or 124
 # after SECONDS (PID is then killed).
 attend_fin() {

@@ -49,19 +49,7 @@ pw_pid=
 bus_pid=
 # shellcheck source=scripts/system/lib-session.sh
 . scripts/system/lib-session.sh
-# shellcheck disable=SC2317 # called by the trap
-arrete() {
-  local pid
-  for pid in "$serveur_pid" "$pw_pid" "$bus_pid"; do
-    [[ -n "$pid" ]] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  serveur_pid=
-  pw_pid=
-  bus_pid=
-}
-trap 'arrete; rm -rf "$tmp"' EXIT
+trap 'arrete serveur_pid pw_pid bus_pid; rm -rf "$tmp"' EXIT
 bus_accessible || { echo "test-gnome-echelle: the accessibility bus does not start" >&2; exit 1; }
 
 # gnome-shell asks the system bus for logind, the accounts and the network;
@@ -113,15 +101,11 @@ for taille in "${tailles[@]}"; do
     tail -n 30 "$tmp/gnome-shell-$taille.log" >&2
     echo "FAIL gnome $taille: gnome-shell did not start" >&2
     echec=1
-    kill "$serveur_pid" 2>/dev/null || true
-    wait "$serveur_pid" 2>/dev/null || true
-    serveur_pid=
+    arrete serveur_pid
     continue
   fi
   WAYLAND_DISPLAY=wayland-0 PYTHONPATH=scripts/system /usr/bin/python3 scripts/system/gnome-echelle.py \
     "$PROGRAMME" "$tmp/programme-$taille.log" "${echelles[@]}" || echec=1
-  kill "$serveur_pid" 2>/dev/null || true
-  wait "$serveur_pid" 2>/dev/null || true
-  serveur_pid=
+  arrete serveur_pid
 done
 exit $echec

@@ -47,19 +47,7 @@ vnc_pid=
 # The driver reads the window's places from the file the build wrote.
 charge_disposition "$PROGRAMME" || exit 2
 export DISPOSITION=${DISPOSITION:-$(dirname "$PROGRAMME")/disposition.env}
-# shellcheck disable=SC2317 # called by the trap
-arrete() {
-  local pid
-  for pid in "$prog_pid" "$vnc_pid" "$serveur_pid"; do
-    [[ -n "$pid" ]] || continue
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  prog_pid=
-  vnc_pid=
-  serveur_pid=
-}
-trap 'arrete; rm -rf "$tmp"' EXIT
+trap 'arrete prog_pid vnc_pid serveur_pid; rm -rf "$tmp"' EXIT
 bus_accessible || { echo "test-wayland-echelle: the accessibility bus does not start" >&2; exit 1; }
 
 # port_ouvert PORT: something listens on PORT of 127.0.0.1.
@@ -82,7 +70,7 @@ for s in "${ECHELLES[@]}"; do
   if ! demarre_sway "$tmp/sway-$s.conf"; then
     echo "FAIL wayland $s: sway did not start" >&2
     echec=1
-    arrete
+    arrete prog_pid vnc_pid serveur_pid
     continue
   fi
   port=$(port_libre)
@@ -96,6 +84,6 @@ for s in "${ECHELLES[@]}"; do
     echec=1
     grep -v -e '^$' "$tmp/programme-$s.log" | head -n 5 >&2 || true
   fi
-  arrete
+  arrete prog_pid vnc_pid serveur_pid
 done
 exit $echec
