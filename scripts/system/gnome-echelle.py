@@ -76,9 +76,19 @@ def pique(s, bureau, champ):
     if repere is None:
         raise RuntimeError("no chart on the screen")
     gauche, ligne = repere
-    # Screen column less window device column: the plot's left edge is
-    # the first device pixel of its point.
+    # The day a red run shows: the window's grid at the monitor's scale, from
+    # the plot's left edge, gives it where the window paints at that scale
+    # (at 1.25, where dividing by the scale reads a one-column marker as the
+    # next day); dividing by the scale gives it where mutter resamples the
+    # window, painted at the fractional-scale protocol's nearest 1/120
+    # (2.25 on a monitor at 2.24719). Either must be the date field's day.
     decalage = gauche - premier_pixel_du_point(GRAPHE_X + GAUCHE_TRACE, s)
+
+    def jours_vus(debut, fin):
+        milieu = (debut + fin) // 2
+        return {pixel_du_graph(milieu - decalage, GRAPHE_X + GAUCHE_TRACE, s),
+                int(((debut + fin + 1) / 2 - gauche) // s)}
+
     # The window's corner, near enough to aim at its fields.
     ox, oy = gauche - (GRAPHE_X + GAUCHE_TRACE) * s, ligne - 280 * s
 
@@ -93,12 +103,8 @@ def pique(s, bureau, champ):
             jour = jour_de(date)
             bon = len(runs) == 1
             if bon:
-                # The day that the window's grid gives the run's middle (mutter
-                # resamples a buffer a fraction of a device pixel wider than the
-                # window, so a run may be a column wider).
-                milieu = (runs[0][0] + runs[0][1]) // 2
-                jour_vu = pixel_du_graph(milieu - decalage, GRAPHE_X + GAUCHE_TRACE, s)
-                bon = jour_vu == jour and (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
+                bon = jour in jours_vus(*runs[0]) and \
+                    (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
             if bon or time.monotonic() > fin:
                 return bon, runs, date
 
