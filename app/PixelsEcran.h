@@ -67,6 +67,13 @@ inline int PixelDuGraph(int Pixel, int Origine, double Echelle) {
     return point - Origine;
 }
 
+// Device pixel at which Qt starts painting the window in its surface, on one
+// axis, for a margin of Marge points before it: the margin times the ratio,
+// rounded (QMargins * qreal).
+inline int MargeDePeinture(int Marge, double Echelle) {
+    return qRound(Marge * Echelle);
+}
+
 // Device pixel of the window under the pointer, from the pointer's position
 // in points of the window, the margin in points that the surface holds
 // before the window on that axis (MargeDeLaSurface) and the scale by which
@@ -78,7 +85,7 @@ inline int PixelDuPointeur(double Position, int Marge, double Echelle) {
     // past it.
     constexpr double pas = 1.0 / 256;
     return static_cast<int>(std::ceil((Position + Marge) * Echelle - 0.5 - pas * Echelle)) -
-           qRound(Marge * Echelle);
+           MargeDePeinture(Marge, Echelle);
 }
 
 // The margins in points that the window's surface holds before the window,
@@ -91,6 +98,26 @@ inline QPoint MargeDeLaSurface(const QWidget& Widget) {
         return {};
     const QMargins marges = fenetre->frameMargins();
     return {marges.left(), marges.top()};
+}
+
+// Points by which a partial update of the window must reach past the points
+// that changed on each side, for the screen to show every device pixel that
+// was painted. Qt paints a point on the window's grid, moved by the
+// surface's margin times the ratio rounded to whole device pixels
+// (MargeDePeinture), but tells the compositor which device pixels changed on
+// the surface's own grid: from the margin plus the region's first point,
+// times the ratio, rounded down, as wide as the region times the ratio,
+// rounded up. At a fractional ratio that may leave out the last device pixel
+// of a point (at 1.5 behind Qt's own title bar, or at 1.739 without one),
+// and a compositor that copies only the changed region, as mutter does,
+// keeps showing the old one there. Where Qt paints at a ratio it keeps to
+// 1/65536 (Qt 6.4: 1.3 paints at 1.299988) but flushes at the screen's own,
+// the two grids may put a point's edge a device pixel apart too. One point
+// more on each side covers either; the neighbours repainted show the same as
+// before.
+inline int DebordDesMisesAJour(double EchelleFenetre, double EchellePeinture) {
+    return EchelleFenetre != std::round(EchelleFenetre) || EchelleFenetre != EchellePeinture ? 1
+                                                                                             : 0;
 }
 
 // The ratio by which Qt divides the windowing system's positions for the

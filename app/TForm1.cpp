@@ -251,16 +251,12 @@ void TForm1::SelectionneJour(IndiceJour Indice) {
     CalculeEtAfficheJour(NumJour);
     DecritGraph();
 
-    // Only the two columns changed; a column past the picture is clipped away.
-    // Where Qt 6.4 paints at a scale that it keeps to 1/65536 (1.3 paints at
-    // 1.299988) but flushes to the screen at the screen's own, the two grids
-    // may put a column's edge a device pixel apart: each column is then
-    // repainted with one of its neighbours on either side, which show the
-    // same as before.
-    const int marge = EchelleDeLaFenetre(*Graph) != Graph->devicePixelRatioF() ? 1 : 0;
-    const auto colonne = [marge](IndiceJour Colonne) {
-        return QRect(Geometrie::GaucheTrace + Colonne - marge, Geometrie::HautTrace, 1 + 2 * marge,
-                     Geometrie::BasTrace - Geometrie::HautTrace);
+    // Only the two columns changed, with what DebordDesMisesAJour adds on each
+    // side for the screen to show all of them; past the picture is clipped away.
+    const int d = DebordDesMisesAJour(EchelleDeLaFenetre(*Graph), Graph->devicePixelRatioF());
+    const auto colonne = [d](IndiceJour Colonne) {
+        return QRect(Geometrie::GaucheTrace + Colonne - d, Geometrie::HautTrace - d, 1 + 2 * d,
+                     Geometrie::BasTrace - Geometrie::HautTrace + 2 * d);
     };
     Graph->update(colonne(ancien));
     Graph->update(colonne(JourSel));

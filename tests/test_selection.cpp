@@ -358,5 +358,40 @@ TEST(PixelsEcran, PointerPicksTheDevicePixelShownWhereTheWindowStartsBetweenPixe
     EXPECT_TRUE(faux.empty()) << "device pixel shown -> device pixel picked:" << faux;
 }
 
+// A partial update of one point must make the compositor show every device
+// pixel painted for it. Qt paints point p of the window at the margin's
+// device pixels, rounded, plus the window's grid, but reports the changed
+// region on the surface's grid: from the margin plus the region's first
+// point, times the ratio, rounded down, as wide as the region times the
+// ratio, rounded up (the damage_buffer requests Qt 6.8 sends to
+// gnome-shell). mutter copies only that region to the screen: at 1.5 with
+// Qt's own frame (3 points), a column's last device pixel kept showing the
+// old marker. Margins: none (sway, X11), Qt's frame (3, 30), the GNOME-like
+// frame with its shadow (11, 49).
+TEST(PixelsEcran, PartialUpdatesReportEveryDevicePixelTheyPaint) {
+    const double echelles[] = {
+        1, 1.25, 4.0 / 3, 1.5, 5.0 / 3, 1.7391303777694702, 2, 2.307692289352417, 2.5, 2.7548208};
+    std::string faux;
+    for (const double s : echelles) {
+        for (const int marge : {0, 3, 11, 30, 49}) {
+            const int d = DebordDesMisesAJour(s, s);
+            for (int point = 0; point < 200; ++point) {
+                const int premier = MargeDePeinture(marge, s) + PremierPixelDuPoint(point, s);
+                const int dernier =
+                    MargeDePeinture(marge, s) + PremierPixelDuPoint(point + 1, s) - 1;
+                const int debut = static_cast<int>(std::floor((point - d + marge) * s));
+                const int fin = debut + static_cast<int>(std::ceil((1 + 2 * d) * s));
+                if ((premier < debut || dernier >= fin) && faux.size() < 2000)
+                    faux += " [" + std::to_string(s) + " margin " + std::to_string(marge) +
+                            " point " + std::to_string(point) + ": painted " +
+                            std::to_string(premier) + ".." + std::to_string(dernier) +
+                            ", reported " + std::to_string(debut) + ".." + std::to_string(fin - 1) +
+                            "]";
+            }
+        }
+    }
+    EXPECT_TRUE(faux.empty()) << "device pixels painted outside the region reported:" << faux;
+}
+
 }  // namespace
 }  // namespace solmarin

@@ -169,22 +169,32 @@ class Bureau:
 
 
 def attend_hors_apercu():
-    """gnome-shell starts on its overview and most times leaves it when a
-    window is mapped: waits for that, and else leaves it through the shell's
-    own property, as its Escape key does."""
+    """gnome-shell starts on its overview and leaves it when a window is
+    mapped; left that way, mutter 48 often never gives the pointer to a window
+    (wl_pointer.enter is never sent, though the cursor moves over it and the
+    keyboard works). Showing the overview again and leaving it, through the
+    shell's own property as its Super and Escape keys do, gives the pointer
+    back: waits for the shell to leave it, then does that."""
     shell = ("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell")
-    fin = time.monotonic() + 10
-    while propriete(*shell, "OverviewActive"):
-        if time.monotonic() > fin:
-            appel(*shell[:2], "org.freedesktop.DBus.Properties", "Set",
-                  GLib.Variant("(ssv)", (shell[2], "OverviewActive", GLib.Variant("b", False))))
-            fin = time.monotonic() + 10
-            while propriete(*shell, "OverviewActive"):
-                if time.monotonic() > fin:
-                    raise RuntimeError("gnome-shell stays on its overview")
-                time.sleep(0.05)
-            return
-        time.sleep(0.05)
+
+    def attend(actif):
+        fin = time.monotonic() + 10
+        while propriete(*shell, "OverviewActive") != actif:
+            if time.monotonic() > fin:
+                raise RuntimeError(f"gnome-shell's overview stays {'hidden' if actif else 'shown'}")
+            time.sleep(0.05)
+
+    def montre(actif):
+        appel(*shell[:2], "org.freedesktop.DBus.Properties", "Set",
+              GLib.Variant("(ssv)", (shell[2], "OverviewActive", GLib.Variant("b", actif))))
+        attend(actif)
+
+    try:
+        attend(False)
+    except RuntimeError:
+        montre(False)
+    montre(True)
+    montre(False)
 
 
 def autorise_captures():

@@ -32,6 +32,7 @@ from accessibilite import champ_date, texte
 from bureau_gnome import EFFACE, FIN, PAUSE, RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
     ecran, met_echelle, moniteur
 import disposition
+from ecran import pixel_du_graph, premier_pixel_du_point
 from marqueur import jour_de, rouges
 
 # Where things lie in the window, in points, as the build wrote them beside
@@ -64,8 +65,9 @@ def trace(image, s):
     return None
 
 
-def pique(s, connecteur, champ):
-    """The picks at scale s; returns (wrong picks, number of columns, where)."""
+def pique(s, bureau, champ):
+    """The picks at scale s with the pointer and keyboard of bureau; returns
+    (wrong picks, number of columns, where)."""
     fin = time.monotonic() + 20
     repere = trace(ecran(), s)
     while repere is None and time.monotonic() < fin:
@@ -74,79 +76,88 @@ def pique(s, connecteur, champ):
     if repere is None:
         raise RuntimeError("no chart on the screen")
     gauche, ligne = repere
-    bureau = Bureau(connecteur)
-    try:
-        # The window's corner, near enough to aim at its fields.
-        ox, oy = gauche - (GRAPHE_X + GAUCHE_TRACE) * s, ligne - 280 * s
+    # The day a red run shows: the window's grid at the monitor's scale, from
+    # the plot's left edge, gives it where the window paints at that scale
+    # (at 1.25, where dividing by the scale reads a one-column marker as the
+    # next day); dividing by the scale gives it where mutter resamples the
+    # window, painted at the fractional-scale protocol's nearest 1/120
+    # (2.25 on a monitor at 2.24719). Either must be the date field's day.
+    decalage = gauche - premier_pixel_du_point(GRAPHE_X + GAUCHE_TRACE, s)
 
-        def lit(x, jour_voulu=None):
-            """Reads until one red run holds x and is of the date field's day (or,
-            without x, of jour_voulu). The screen is read four points above the
-            pointer, clear of the cursor."""
-            fin = time.monotonic() + ATTENTE
-            while True:
-                runs = rouges(ecran(), ligne - round(4 * s), gauche, gauche + round(366 * s))
-                date = texte(champ)
-                jour = jour_de(date)
-                bon = len(runs) == 1
-                if bon:
-                    jour_vu = int(((runs[0][0] + runs[0][1] + 1) / 2 - gauche) // s)
-                    bon = jour_vu == jour and (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
-                if bon or time.monotonic() > fin:
-                    return bon, runs, date
+    def jours_vus(debut, fin):
+        milieu = (debut + fin) // 2
+        return {pixel_du_graph(milieu - decalage, GRAPHE_X + GAUCHE_TRACE, s),
+                int(((debut + fin + 1) / 2 - gauche) // s)}
 
-        def vers(point):  # a device pixel of the monitor inside that point of the window
-            return round(ox + (point[0] + 0.5) * s), round(oy + (point[1] + 0.5) * s)
+    # The window's corner, near enough to aim at its fields.
+    ox, oy = gauche - (GRAPHE_X + GAUCHE_TRACE) * s, ligne - 280 * s
 
-        # The pointer enters the window (see Bureau) and clicks the date field
-        # until the field has the keyboard focus (the latitude field has it
-        # when the window opens).
-        for _ in range(5):
-            bureau.entre(*vers(DATE))
-            bureau.clic(*vers(DATE))
-            fin = time.monotonic() + ATTENTE
-            while not champ.getState().contains(pyatspi.STATE_FOCUSED) and time.monotonic() < fin:
-                time.sleep(0.05)
-            if champ.getState().contains(pyatspi.STATE_FOCUSED):
-                break
-        else:
-            raise RuntimeError("the pointer does not reach the window: a click leaves the date field unfocused")
-        # The keyboard is new to the program too: typed again until the field
-        # reads what was typed.
-        for _ in range(3):
-            for point, texte_tape in ((DATE, "21/06/2024"), (LATITUDE, "48.85")):
-                bureau.clic(*vers(point))
-                bureau.touche(FIN, True)
-                bureau.touche(FIN, False)
-                for _ in range(12):
-                    bureau.touche(EFFACE, True)
-                    bureau.touche(EFFACE, False)
-                bureau.tape(texte_tape)
-            fin = time.monotonic() + ATTENTE
-            while texte(champ) != "21/06/2024" and time.monotonic() < fin:
-                time.sleep(0.05)
-            if texte(champ) == "21/06/2024":
-                break
-        bureau.touche(RETOUR, True)
-        bureau.touche(RETOUR, False)
-        bon, runs, date = lit(None, 172)
+    def lit(x, jour_voulu=None):
+        """Reads until one red run holds x and is of the date field's day (or,
+        without x, of jour_voulu). The screen is read four points above the
+        pointer, clear of the cursor."""
+        fin = time.monotonic() + ATTENTE
+        while True:
+            runs = rouges(ecran(), ligne - round(4 * s), gauche, gauche + round(366 * s))
+            date = texte(champ)
+            jour = jour_de(date)
+            bon = len(runs) == 1
+            if bon:
+                bon = jour in jours_vus(*runs[0]) and \
+                    (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
+            if bon or time.monotonic() > fin:
+                return bon, runs, date
+
+    def vers(point):  # a device pixel of the monitor inside that point of the window
+        return round(ox + (point[0] + 0.5) * s), round(oy + (point[1] + 0.5) * s)
+
+    # The pointer enters the window (see Bureau) and clicks the date field
+    # until the field has the keyboard focus (the latitude field has it
+    # when the window opens).
+    for _ in range(5):
+        bureau.entre(*vers(DATE))
+        bureau.clic(*vers(DATE))
+        fin = time.monotonic() + ATTENTE
+        while not champ.getState().contains(pyatspi.STATE_FOCUSED) and time.monotonic() < fin:
+            time.sleep(0.05)
+        if champ.getState().contains(pyatspi.STATE_FOCUSED):
+            break
+    else:
+        raise RuntimeError("the pointer does not reach the window: a click leaves the date field unfocused")
+    # The keyboard is new to the program too: typed again until the field
+    # reads what was typed.
+    for _ in range(3):
+        for point, texte_tape in ((DATE, "21/06/2024"), (LATITUDE, "48.85")):
+            bureau.clic(*vers(point))
+            bureau.touche(FIN, True)
+            bureau.touche(FIN, False)
+            for _ in range(12):
+                bureau.touche(EFFACE, True)
+                bureau.touche(EFFACE, False)
+            bureau.tape(texte_tape)
+        fin = time.monotonic() + ATTENTE
+        while texte(champ) != "21/06/2024" and time.monotonic() < fin:
+            time.sleep(0.05)
+        if texte(champ) == "21/06/2024":
+            break
+    bureau.touche(RETOUR, True)
+    bureau.touche(RETOUR, False)
+    bon, runs, date = lit(None, 172)
+    if not bon:
+        raise RuntimeError(f"after Return the date field reads {date!r} and the noon row shows red at {runs}")
+    premier = gauche + int(PREMIER_JOUR * s)
+    dernier = gauche + int((DERNIER_JOUR + 1) * s)
+    faux = []
+    for x in range(premier, dernier + 1):
+        bureau.clic(x, ligne, 1)
+        bon, runs, date = lit(x)
         if not bon:
-            raise RuntimeError(f"after Return the date field reads {date!r} and the noon row shows red at {runs}")
-        premier = gauche + int(PREMIER_JOUR * s)
-        dernier = gauche + int((DERNIER_JOUR + 1) * s)
-        faux = []
-        for x in range(premier, dernier + 1):
-            bureau.clic(x, ligne, 1)
-            bon, runs, date = lit(x)
-            if not bon:
-                faux.append(f"{x}({date}, red {runs})")
-                if len(faux) == 1:  # the screen of the first wrong pick, to look at
-                    shutil.copy(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.png"),
-                                os.path.join(os.environ.get("TMPDIR", "/tmp"), f"ecran-faux-{s:.4g}.png"))
-        return faux, dernier - premier + 1, f"plot's left edge at device column {gauche}, noon row {ligne}"
+            faux.append(f"{x}({date}, red {runs})")
+            if len(faux) == 1:  # the screen of the first wrong pick, to look at
+                shutil.copy(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.png"),
+                            os.path.join(os.environ.get("TMPDIR", "/tmp"), f"ecran-faux-{s:.4g}.png"))
+    return faux, dernier - premier + 1, f"plot's left edge at device column {gauche}, noon row {ligne}"
 
-    finally:
-        bureau.arrete()
 
 def main():
     programme, journal = sys.argv[1], sys.argv[2]
@@ -160,17 +171,27 @@ def main():
           flush=True)
     statut = 0
     for s in echelles:
-        met_echelle(s)
-        with open(journal, "a") as j:
-            prog = subprocess.Popen([programme], stdout=j, stderr=subprocess.STDOUT,
-                                    env=dict(os.environ, QT_QPA_PLATFORM="wayland",
-                                             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         try:
+            met_echelle(s)
+        except GLib.Error as e:
+            # mutter 48 offers 3.003 for 3000 x 2000, then refuses it: the
+            # logical size it gives is not whole.
+            print(f"skip gnome {largeur}x{hauteur} {s:g}: mutter refuses the scale it offers: {e.message}",
+                  flush=True)
+            continue
+        bureau = prog = None
+        try:
+            # The pointer exists before the window, away from it.
+            bureau = Bureau(connecteur)
+            with open(journal, "a") as j:
+                prog = subprocess.Popen([programme], stdout=j, stderr=subprocess.STDOUT,
+                                        env=dict(os.environ, QT_QPA_PLATFORM="wayland",
+                                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
             champ = champ_date()
             if champ is None:
                 raise RuntimeError("no date field on the accessibility bus")
             attend_hors_apercu()
-            faux, n, ou = pique(s, connecteur, champ)
+            faux, n, ou = pique(s, bureau, champ)
             if faux:
                 print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {ou}: {len(faux)} of {n} device columns do not"
                       f" show one marker, of the day in the date field, under the pointer: {' '.join(faux)}",
@@ -183,8 +204,11 @@ def main():
             print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {e}", file=sys.stderr, flush=True)
             statut = 1
         finally:
-            prog.terminate()
-            prog.wait()
+            if prog is not None:
+                prog.terminate()
+                prog.wait()
+            if bureau is not None:
+                bureau.arrete()
     return statut
 
 

@@ -9,9 +9,11 @@
 # under the pointer.
 #
 # By default 1920 x 1080 at 2 and 2.308 (1920/832); SOLMARIN_GNOME_ECHELLES=toutes
-# runs every scale mutter offers at both sizes, a longer run. (At 1.25, 1.5
-# and 1.739 the program's picks are still wrong under mutter 48: the longer
-# run shows it.)
+# runs every scale mutter offers at both sizes, a longer run;
+# SOLMARIN_GNOME_ECHELLES="1.5 2" those scales only, and SOLMARIN_GNOME_TAILLES
+# ("3000x2000") other monitor sizes. With SOLMARIN_GNOME_GARDE=DIR, the
+# program's output and the screenshot of each scale's first wrong pick are
+# kept in DIR.
 #
 # It needs gnome-shell, PipeWire, ImageMagick, Python 3 with pyatspi and a Qt
 # of 6.5 or later with its Wayland plugin (Debian 13, scripts/dev/deps.sh
@@ -86,13 +88,22 @@ shell_pret() {
 }
 
 echec=0
-if [[ "${SOLMARIN_GNOME_ECHELLES:-}" == toutes ]]; then
-  tailles=(1920x1080 3000x2000)
-  echelles=(toutes)
-else
-  tailles=(1920x1080)
-  echelles=(2 2.308)
-fi
+case "${SOLMARIN_GNOME_ECHELLES:-}" in
+  toutes)
+    tailles=(1920x1080 3000x2000)
+    echelles=(toutes)
+    ;;
+  "")
+    tailles=(1920x1080)
+    echelles=(2 2.308)
+    ;;
+  *) # a list of scales, to look at some of them
+    tailles=(1920x1080)
+    read -ra echelles <<<"$SOLMARIN_GNOME_ECHELLES"
+    ;;
+esac
+# shellcheck disable=SC2206 # a list of sizes, split on spaces
+[[ -z "${SOLMARIN_GNOME_TAILLES:-}" ]] || tailles=($SOLMARIN_GNOME_TAILLES)
 for taille in "${tailles[@]}"; do
   env -u DISPLAY -u WAYLAND_DISPLAY gnome-shell --headless --wayland --no-x11 --virtual-monitor "$taille" \
     >"$tmp/gnome-shell-$taille.log" 2>&1 &
@@ -106,6 +117,11 @@ for taille in "${tailles[@]}"; do
   fi
   WAYLAND_DISPLAY=wayland-0 PYTHONPATH=scripts/system /usr/bin/python3 scripts/system/gnome-echelle.py \
     "$PROGRAMME" "$tmp/programme-$taille.log" "${echelles[@]}" || echec=1
+  if [[ -n "${SOLMARIN_GNOME_GARDE:-}" ]]; then
+    mkdir -p "$SOLMARIN_GNOME_GARDE/$taille"
+    cp "$tmp"/*.log "$TMPDIR"/ecran*.png "$SOLMARIN_GNOME_GARDE/$taille/" 2>/dev/null || true
+    rm -f "$TMPDIR"/ecran-faux-*.png
+  fi
   arrete serveur_pid
 done
 exit $echec
