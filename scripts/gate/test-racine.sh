@@ -19,8 +19,8 @@
 #      `ctest -L gnome`: picks on the chart under gnome-shell at 2 and 2.308,
 #      with --complet at every scale mutter offers for two monitor sizes;
 #      with --kde, kwin_wayland there too (`scripts/dev/deps.sh kde`) and
-#      `ctest -L kde`: picks on the chart under kwin_wayland's virtual backend
-#      at the scales KDE offers, read back from the date field;
+#      `ctest -L kde`: picks on the chart under kwin_wayland at the scales
+#      KDE offers, read back from the date field and the screen;
 #   4. a second fresh copy of the minbase root installs that .deb with apt,
 #      without recommends, so its dependencies alone must bring Qt, the X11
 #      platform plugin and the fonts; the program there starts on a private
@@ -271,7 +271,7 @@ if [[ "$gnome" == oui ]]; then
   echo "ok   $nom: gnome-shell's picks on the chart passed, in $((SECONDS - t0)) s"
 fi
 
-# The KDE system test: kwin_wayland on its virtual backend in the build root.
+# The KDE system test: kwin_wayland drawing into Xvfb in the build root.
 if [[ "$kde" == oui ]]; then
   t0=$SECONDS
   dans 'cd /root/solmarin && bash scripts/dev/deps.sh kde && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \

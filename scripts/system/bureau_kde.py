@@ -1,9 +1,10 @@
-"""kwin_wayland on its virtual backend, driven as a user drives it, for the
-system tests: the pointer and the keyboard through kwin's fake-input
-protocol (org_kde_kwin_fake_input, spoken with pywayland), the window's
-place through a KWin script. kwin takes pointer positions in the logical
-coordinates of its layout; Bureau takes them in device pixels of the output
-and aims at their middles. Imported by kde-echelle.py."""
+"""kwin_wayland, its output drawn into a window of an X server, driven as a
+user drives it, for the system tests: the pointer and the keyboard through
+kwin's fake-input protocol (org_kde_kwin_fake_input, spoken with
+pywayland), the window's place through a KWin script, the screen read from
+the X server. kwin takes pointer positions in the logical coordinates of
+its layout; Bureau takes them in device pixels of the output and aims at
+their middles. Imported by kde-echelle.py."""
 import os
 import subprocess
 import sys
@@ -12,7 +13,7 @@ import time
 from gi.repository import Gio, GLib
 from pywayland.client import Display
 
-from ecran import milieu_du_pixel
+from ecran import lit_ppm, milieu_du_pixel
 from marqueur import Geste
 
 XML_FAUX = "/usr/share/plasma-wayland-protocols/fake-input.xml"
@@ -36,6 +37,17 @@ def protocole_faux():
         sys.path.insert(0, dossier)
     from fake_input import OrgKdeKwinFakeInput
     return OrgKdeKwinFakeInput
+
+
+def ecran():
+    """kwin's output as (width, height, RGB bytes): its X11 window lies at
+    the corner of the X server's screen, one X pixel a device pixel. The
+    last one is kept in $TMPDIR/ecran.ppm, to look at after a failure."""
+    ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                         capture_output=True).stdout
+    with open(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.ppm"), "wb") as f:
+        f.write(ppm)
+    return lit_ppm(ppm)
 
 
 class Bureau(Geste):

@@ -1,12 +1,12 @@
 #!/usr/bin/python3
-"""Picks days on the chart of the program under kwin_wayland, on its virtual
-backend at one output scale, as a user does: the pointer and the keyboard
-through kwin's fake-input protocol, the window's place from a KWin script,
-the picked day read back from the date field over AT-SPI. kwin draws
-without a GPU through QPainter, where it offers no screenshot: the day under
-the pointer comes from the window's place and the window's grid of points
-over device pixels instead. Used by scripts/system/test-kde-echelle.sh,
-inside the session it starts, with kwin running and its scale set.
+"""Picks days on the chart of the program under kwin_wayland at one output
+scale, as a user does: the pointer and the keyboard through kwin's
+fake-input protocol, the window's place from a KWin script, the picked day
+read back from the date field over AT-SPI and from the screen. kwin draws
+without a GPU through QPainter, where it offers no screenshot: its output is
+read from the X server it draws into. Used by
+scripts/system/test-kde-echelle.sh, inside the session it starts, with kwin
+running and its scale set.
 
   kde-echelle.py PROGRAM LOG SCALE
 
@@ -14,8 +14,9 @@ Starts PROGRAM, types 48.85 and 21/06/2024, presses Return, then on each
 device column of days 96 to 107 (to the first column of day 108) of the
 noon row: picks day 200 first, then presses on the column, moves one device
 pixel down and releases. The date field must then read the day whose points
-own that device column. Prints one line; exit status 1 if any pick is
-wrong.
+own that device column, and the screen show one red marker on the noon row,
+of that day, under the pointer. Prints one line; exit status 1 if any pick
+is wrong.
 """
 import os
 import subprocess
@@ -27,9 +28,9 @@ from gi.repository import GLib
 
 import disposition
 from accessibilite import champ_date, texte
-from bureau_kde import EFFACE, FIN, RETOUR, Bureau, Fenetres
+from bureau_kde import EFFACE, FIN, RETOUR, Bureau, Fenetres, ecran
 from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
-from marqueur import jour_de
+from marqueur import jour_de, rouges
 
 # Where things lie in the window, in points, as the build wrote them beside
 # the program (or in $DISPOSITION).
@@ -94,6 +95,18 @@ def pique(s, bureau, champ, coin):
         raise RuntimeError(f"a pick on day {REPERE} after Return leaves the date field at {texte(champ)!r}")
     premier = ox + premier_pixel_du_point(TRACE + PREMIER_JOUR, s)
     dernier = ox + premier_pixel_du_point(TRACE + DERNIER_JOUR + 1, s)
+    # The screen is read four points above the pointer, clear of its cursor.
+    lue = oy + pixel_dans_le_point(MIDI - 4, s)
+    gauche, droite = ox + pixel_dans_le_point(TRACE, s), ox + pixel_dans_le_point(TRACE + 365, s)
+
+    def marque(x, jour):
+        """The red runs of the noon row, once one holds x and is of day
+        jour."""
+        runs = rouges(ecran(), lue, gauche, droite)
+        bon = len(runs) == 1 and runs[0][0] <= x <= runs[0][1] and \
+            pixel_du_graph((runs[0][0] + runs[0][1]) // 2 - ox, TRACE, s) == jour
+        return bon, runs
+
     faux = []
     for x in range(premier, dernier + 1):
         attente = ATTENTE if len(faux) < 3 else ATTENTE_COURTE
@@ -103,8 +116,13 @@ def pique(s, bureau, champ, coin):
         attend(lambda: jour_de(texte(champ)) != REPERE, attente)
         date = texte(champ)
         voulu = pixel_du_graph(x - ox, TRACE, s)
-        if jour_de(date) != voulu:
-            faux.append(f"{x}(day {voulu}, field {date})")
+        fin = time.monotonic() + attente
+        bon, runs = marque(x, voulu)
+        while not bon and time.monotonic() < fin:
+            time.sleep(0.02)
+            bon, runs = marque(x, voulu)
+        if jour_de(date) != voulu or not bon:
+            faux.append(f"{x}(day {voulu}, field {date}, red {runs})")
     return faux, dernier - premier + 1
 
 
@@ -142,10 +160,12 @@ def main():
         bureau = Bureau(s)
         faux, n = pique(s, bureau, champ, coin)
         if faux:
-            print(f"FAIL {nom}: {ou}: {len(faux)} of {n} device columns pick another day than the one"
-                  f" under the pointer: {' '.join(faux)}", file=sys.stderr, flush=True)
+            print(f"FAIL {nom}: {ou}: {len(faux)} of {n} device columns do not pick the day under the"
+                  f" pointer, in the date field and as one red marker: {' '.join(faux)}", file=sys.stderr,
+                  flush=True)
             return 1
-        print(f"ok   {nom}: {ou}: the date field reads the day under the pointer at all {n} device columns",
+        print(f"ok   {nom}: {ou}: the date field and one red marker show the day under the pointer at all {n}"
+              f" device columns",
               flush=True)
         return 0
     except (RuntimeError, GLib.Error) as e:

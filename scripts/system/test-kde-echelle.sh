@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
-# The chart at the scales KDE Plasma offers: kwin_wayland on its virtual
-# backend, 1920 x 1080, one kwin a scale, the scale set with kscreen-doctor
-# as KDE's display settings set it; scripts/system/kde-echelle.py picks each
-# device column of twelve days with kwin's fake-input protocol and reads the
-# date field over AT-SPI, which must then hold the day under the pointer.
-# kwin draws without a GPU through QPainter and then offers no screenshot:
-# the day under the pointer comes from the window's place, which a KWin
-# script reports, and the window's grid of points over device pixels.
+# The chart at the scales KDE Plasma offers: kwin_wayland, its 1920 x 1080
+# output drawn into a window of a private Xvfb, one kwin a scale, the scale
+# set with kscreen-doctor as KDE's display settings set it;
+# scripts/system/kde-echelle.py picks each device column of twelve days with
+# kwin's fake-input protocol, reads the date field over AT-SPI and the
+# screen from Xvfb: after each pick both must show the day under the
+# pointer. kwin draws without a GPU through QPainter and then offers no
+# screenshot of its own (its ScreenShot2 interface needs OpenGL), hence
+# Xvfb rather than kwin's virtual backend.
 #
 # By default 1, 1.15, 1.25, 1.5, 1.75, 2, 2.35 and 3, or the scales given.
 #
-# It needs kwin_wayland, kscreen-doctor, KDE's Wayland protocols, Python 3
-# with pyatspi and pywayland and a Qt of 6.5 or later with its Wayland plugin
+# It needs kwin_wayland, kscreen-doctor, KDE's Wayland protocols, Xvfb,
+# ImageMagick, Python 3 with pyatspi and pywayland and a Qt of 6.5 or later with its Wayland plugin
 # (Debian 13, scripts/dev/deps.sh kde); elsewhere it skips (status 77) with
 # one line saying what is missing. It runs as root in a chroot too.
 #
@@ -28,7 +29,7 @@ if [[ "${1:-}" != --dans-la-session ]]; then
   # shellcheck source=scripts/system/lib-session.sh
   . scripts/system/lib-session.sh # exige, saute_sans
   exige test-kde-echelle "$PROGRAMME"
-  saute_sans test-kde-echelle kwin_wayland kscreen-doctor dbus-run-session dbus-send \
+  saute_sans test-kde-echelle kwin_wayland kscreen-doctor Xvfb import dbus-run-session dbus-send \
     /usr/libexec/at-spi-bus-launcher python3
   /usr/bin/python3 -c 'import pyatspi, pywayland.client' 2>/dev/null ||
     { echo "skip test-kde-echelle: python3-pyatspi or python3-pywayland is not installed"; exit $SAUTE; }
@@ -46,17 +47,18 @@ fi
 PROGRAMME=$2
 ECHELLES=("${@:3}")
 tmp=$(mktemp -d)
+kwin_pid=
 # shellcheck source=scripts/system/lib-session.sh
-. scripts/system/lib-session.sh
+. scripts/system/lib-session.sh # its clean-up stops Xvfb
 # shellcheck disable=SC2317 # called by the trap
 arrete() {
-  if [[ -n "$serveur_pid" ]]; then
-    kill "$serveur_pid" 2>/dev/null || true
-    wait "$serveur_pid" 2>/dev/null || true
+  if [[ -n "$kwin_pid" ]]; then
+    kill "$kwin_pid" 2>/dev/null || true
+    wait "$kwin_pid" 2>/dev/null || true
   fi
-  serveur_pid=
+  kwin_pid=
 }
-trap 'arrete; rm -rf "$tmp"' EXIT
+trap 'arrete; nettoie_x11' EXIT
 bus_accessible || { echo "test-kde-echelle: the accessibility bus does not start" >&2; exit 1; }
 
 # nom_present NAME: NAME is owned on the session bus.
@@ -75,12 +77,14 @@ echelle_kscreen() {
 # The fake-input protocol is kwin's to give to the clients its desktop
 # entries allow; the test's own client has none.
 export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
+# kwin's window, alone on the screen, lies at its corner.
+demarre_xvfb 1920x1080x24 || exit 1
 echec=0
 for s in "${ECHELLES[@]}"; do
-  env -u DISPLAY -u WAYLAND_DISPLAY kwin_wayland --virtual --width 1920 --height 1080 --no-lockscreen \
+  env -u WAYLAND_DISPLAY kwin_wayland --x11-display "$DISPLAY" --width 1920 --height 1080 --no-lockscreen \
     --no-global-shortcuts --socket wayland-kde >"$tmp/kwin-$s.log" 2>&1 &
-  serveur_pid=$!
-  if ! attend_que 30 pret_ou_fini "$serveur_pid" kwin_pret || ! kwin_pret; then
+  kwin_pid=$!
+  if ! attend_que 30 pret_ou_fini "$kwin_pid" kwin_pret || ! kwin_pret; then
     tail -n 30 "$tmp/kwin-$s.log" >&2
     echo "FAIL kde $s: kwin_wayland did not start" >&2
     echec=1
