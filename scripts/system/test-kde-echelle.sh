@@ -73,6 +73,10 @@ kwin_pret() {
 echelle_kscreen() {
   kscreen-doctor -o | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Scale:" { print $2; exit }'
 }
+# a_l_echelle SCALE: kscreen-doctor reports SCALE for the output.
+a_l_echelle() {
+  awk -v a="$(echelle_kscreen)" -v b="$1" 'BEGIN { exit !(a - b < 1e-6 && b - a < 1e-6) }'
+}
 
 # The fake-input protocol is kwin's to give to the clients its desktop
 # entries allow; the test's own client has none.
@@ -81,6 +85,8 @@ export KWIN_WAYLAND_NO_PERMISSION_CHECKS=1
 demarre_xvfb 1920x1080x24 || exit 1
 echec=0
 for s in "${ECHELLES[@]}"; do
+  # Each kwin starts at scale 1: the last one's output settings are forgotten.
+  rm -f "${XDG_CONFIG_HOME:-$HOME/.config}/kwinoutputconfig.json"
   env -u WAYLAND_DISPLAY kwin_wayland --x11-display "$DISPLAY" --width 1920 --height 1080 --no-lockscreen \
     --no-global-shortcuts --socket wayland-kde >"$tmp/kwin-$s.log" 2>&1 &
   kwin_pid=$!
@@ -93,8 +99,8 @@ for s in "${ECHELLES[@]}"; do
   fi
   export WAYLAND_DISPLAY=wayland-kde
   sortie=$(kscreen-doctor -o | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Output:" { print $3; exit }')
-  if ! kscreen-doctor "output.$sortie.scale.$s" >"$tmp/kscreen.log" 2>&1 ||
-    ! awk -v a="$(echelle_kscreen)" -v b="$s" 'BEGIN { exit !(a - b < 1e-6 && b - a < 1e-6) }'; then
+  # kwin may report the new scale a moment after kscreen-doctor returns.
+  if ! kscreen-doctor "output.$sortie.scale.$s" >"$tmp/kscreen.log" 2>&1 || ! attend_que 10 a_l_echelle "$s"; then
     cat "$tmp/kscreen.log" >&2
     echo "FAIL kde $s: kscreen-doctor did not set the scale of $sortie (it reports $(echelle_kscreen))" >&2
     echec=1
