@@ -13,7 +13,8 @@ running and its scale set.
 Starts PROGRAM, types 48.85 and 21/06/2024, presses Return, then on each
 device column of days 96 to 107 (to the first column of day 108) of the
 noon row: picks day 200 first, then presses on the column, moves one device
-pixel down and releases. The date field must then read the day whose points
+pixel down and releases. A window whose left edge kwin puts between device
+pixels is moved onto the grid first, unless SOLMARIN_KDE_TEL_QUEL=1. The date field must then read the day whose points
 own that device column, and the screen show one red marker on the noon row,
 of that day, under the pointer. Prints one line; exit status 1 if any pick
 is wrong.
@@ -148,9 +149,14 @@ def main():
         # top edge need not: the noon row is many device pixels high). kwin
         # places a window's frame on whole points, which at a fractional
         # scale may put that edge between device pixels: the window is then
-        # moved onto the grid, as a user may move it.
+        # moved onto the grid, as a user may move it. With
+        # SOLMARIN_KDE_TEL_QUEL=1 it stays there: kwin draws it from the
+        # nearest device pixel (half up), and the picks are checked against
+        # what is drawn.
         placee = f"kwin placed its client area at ({place[0]:g}, {place[1]:g}) points"
-        if abs(place[0] * s - round(place[0] * s)) > 1e-3:
+        if abs(place[0] * s - round(place[0] * s)) > 1e-3 and os.environ.get("SOLMARIN_KDE_TEL_QUEL") == "1":
+            placee += f", its left edge at device x {place[0] * s:.3f}, left there"
+        elif abs(place[0] * s - round(place[0] * s)) > 1e-3:
             placee += f", its left edge at device x {place[0] * s:.3f}, moved onto the device grid"
             place = fenetres.deplace("Solmarin", premier_pixel_du_point(place[0], s) / s, place[1])
             if place is None or abs(place[0] * s - round(place[0] * s)) > 1e-3:
