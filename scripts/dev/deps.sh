@@ -10,6 +10,9 @@
 #   scripts/dev/deps.sh gnome     gnome-shell headless, for the GNOME system test
 #                                 (about 1.4 GB; scripts/gate/test-racine.sh
 #                                 --gnome installs it in a Debian 13 root)
+#   scripts/dev/deps.sh kde       kwin_wayland drawing into Xvfb, for the
+#                                 KDE Plasma system test (scripts/gate/test-racine.sh
+#                                 --kde installs it in a Debian 13 root)
 #   scripts/dev/deps.sh check     everything the gate (scripts/gate/check.sh) runs
 #   scripts/dev/deps.sh --list PURPOSE   prints the package names, installs nothing
 #   scripts/dev/deps.sh --llvm      prints the clang version the fuzzers use
@@ -45,7 +48,7 @@ case "${1:-}" in
     ;;
 esac
 but=${1:-}
-buts="run|test|package|bench|systeme|gnome|check"
+buts="run|test|package|bench|systeme|gnome|kde|check"
 if [[ "$mode" == installe || "$mode" == liste ]] && [[ ! "$but" =~ ^($buts)$ ]]; then
   echo "usage: scripts/dev/deps.sh [--list] $buts | --llvm | --analyse" >&2
   exit 2
@@ -74,6 +77,9 @@ system's own package manager what "$but" needs:
            D-Bus, the AT-SPI bus, Python 3 with pyatspi, Orca
   gnome    gnome-shell and mutter's tools, PipeWire, ImageMagick, Python 3
            with pyatspi, Qt 6's Wayland plugin
+  kde      kwin_wayland with the Breeze decoration, kscreen-doctor, KDE's
+           Wayland protocols, Xvfb, ImageMagick, Python 3 with pyatspi and
+           pywayland, Qt 6's Wayland plugin
   check    all of the above, and clang with its libFuzzer runtime (compiler-rt),
            clang-format, clang-tidy and clazy of clang $ANALYSE_LLVM,
            desktop-file-utils, appstream, debootstrap, ccache
@@ -162,6 +168,12 @@ POUR_SYSTEME=(
 # gnome-shell headless on Wayland: its remote-desktop pointer needs a
 # screen-cast stream, which goes through PipeWire.
 POUR_GNOME=(gnome-shell mutter-common-bin pipewire imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland)
+# kwin_wayland drawing its output into a window of Xvfb, read with
+# ImageMagick; Breeze, KDE's window decoration; kscreen-doctor sets the
+# output's scale; the pointer comes from kwin's fake-input protocol (its
+# description in plasma-wayland-protocols, spoken with pywayland).
+POUR_KDE=(kwin-wayland kwin-style-breeze libkscreen-bin plasma-wayland-protocols python3-pywayland
+  python3-cffi-backend xvfb imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland)
 # ccache keeps the gate's compilations across its runs (scripts/gate/check.sh).
 POUR_CHECK=(desktop-file-utils appstream debootstrap ccache)
 
@@ -177,6 +189,7 @@ choisit() {
     bench) liste=("${POUR_RUN[@]}" "${POUR_BENCH[@]}") ;;
     systeme) liste=("${POUR_SYSTEME[@]}") ;;
     gnome) liste=("${POUR_GNOME[@]}") ;;
+    kde) liste=("${POUR_KDE[@]}") ;;
     check)
       liste=("${POUR_RUN[@]}" "${POUR_TEST[@]}" "${POUR_PACKAGE[@]}" "${POUR_BENCH[@]}"
         "${POUR_SYSTEME[@]}" "${POUR_CHECK[@]}")

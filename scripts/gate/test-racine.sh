@@ -18,6 +18,9 @@
 #      with --gnome, gnome-shell there too (`scripts/dev/deps.sh gnome`) and
 #      `ctest -L gnome`: picks on the chart under gnome-shell at 2 and 2.308,
 #      with --complet at every scale mutter offers for two monitor sizes;
+#      with --kde, kwin_wayland there too (`scripts/dev/deps.sh kde`) and
+#      `ctest -L kde`: picks on the chart under kwin_wayland at the scales
+#      KDE offers, read back from the date field and the screen;
 #   4. a second fresh copy of the minbase root installs that .deb with apt,
 #      without recommends, so its dependencies alone must bring Qt, the X11
 #      platform plugin and the fonts; the program there starts on a private
@@ -38,7 +41,7 @@
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount); run
 # by anyone else, it says so and exits 77, which check.sh reports as skipped.
 #
-#   scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--complet] SUITE
+#   scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] SUITE
 #       RACINES defaults to /var/tmp/solmarin-racines; CACHE_APT (the shared
 #       download cache) to RACINES/apt-archives, one folder a suite in it.
 set -euo pipefail
@@ -47,6 +50,7 @@ cd "$(dirname "$0")/../.."
 preparer=non
 racine=non
 gnome=non
+kde=non
 complet=non
 selection=()
 while [[ "${1:-}" == --* ]]; do
@@ -59,14 +63,15 @@ while [[ "${1:-}" == --* ]]; do
       ;;
     --complet) complet=oui ;;
     --gnome) gnome=oui ;;
+    --kde) kde=oui ;;
     *)
-      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--complet] SUITE" >&2
+      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] SUITE" >&2
       exit 2
       ;;
   esac
   shift
 done
-SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--complet] SUITE}
+SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] SUITE}
 nom=racine-$SUITE
 
 [[ $(id -u) -eq 0 ]] || { echo "$nom: skipped, needs root (debootstrap, chroot, mount)" >&2; exit 77; }
@@ -140,6 +145,7 @@ if [[ "$preparer" == oui ]]; then
   installes=(package)
   [[ "$racine" == oui ]] && installes+=(systeme)
   [[ "$gnome" == oui ]] && installes+=(gnome)
+  [[ "$kde" == oui ]] && installes+=(kde)
   telecharges=(test)
   [[ "$complet" == oui ]] && telecharges+=(bench)
   dans "cd /root/solmarin && for but in ${installes[*]}; do bash scripts/dev/deps.sh \$but || exit 1; done &&
@@ -263,6 +269,21 @@ if [[ "$gnome" == oui ]]; then
     exit 1
   fi
   echo "ok   $nom: gnome-shell's picks on the chart passed, in $((SECONDS - t0)) s"
+fi
+
+# The KDE system test: kwin_wayland drawing into Xvfb in the build root.
+if [[ "$kde" == oui ]]; then
+  t0=$SECONDS
+  dans 'cd /root/solmarin && bash scripts/dev/deps.sh kde && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
+    "$tmp/kde.log" "kwin_wayland in $construction"
+  dans "cd /root/solmarin/build && ctest -L '^kde\$' --output-on-failure" "$tmp/kde-test.log" \
+    "the system test labelled kde"
+  cat "$tmp/kde-test.log"
+  if grep -q '(Skipped)' "$tmp/kde-test.log"; then
+    echo "FAIL $nom: the system test labelled kde skipped itself in the release's root" >&2
+    exit 1
+  fi
+  echo "ok   $nom: kwin_wayland's picks on the chart passed, in $((SECONDS - t0)) s"
 fi
 
 t0=$SECONDS

@@ -10,9 +10,7 @@ import time
 from gi.repository import Gio, GLib
 
 from ecran import lit_ppm
-
-# Between a move and a press, or they may reach the window in the wrong order.
-PAUSE = 0.05
+from marqueur import PAUSE, Geste
 BTN_LEFT = 0x110
 SHIFT_L, RETOUR, FIN, EFFACE = 0xffe1, 0xff0d, 0xff57, 0xff08
 
@@ -61,7 +59,7 @@ def met_echelle(echelle):
     raise RuntimeError(f"mutter did not take the scale {echelle}")
 
 
-class Bureau:
+class Bureau(Geste):
     """A remote-desktop session of mutter on a screen-cast stream of the
     monitor: the pointer's positions are the monitor's device pixels.
 
@@ -149,17 +147,6 @@ class Bureau:
         for c in texte_tape:
             self.touche(ord(c), True)
             self.touche(ord(c), False)
-
-    def clic(self, x, y, glisse=0):
-        """Presses at (x, y), moves glisse device pixels down, releases."""
-        self.bouge(x, y)
-        time.sleep(PAUSE)
-        self.bouton(True)
-        time.sleep(PAUSE)
-        if glisse:
-            self.bouge(x, y + glisse)
-            time.sleep(PAUSE)
-        self.bouton(False)
 
     def arrete(self):
         try:

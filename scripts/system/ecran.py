@@ -54,6 +54,13 @@ def pixel_dans_le_point(point, echelle):
     return math.floor((point + 0.5) * echelle)
 
 
+def milieu_du_pixel(p, echelle):
+    """The position in points of the middle of device pixel p, on an
+    output or a surface whose corner lies on a device pixel, at scale
+    ECHELLE (where a compositor takes pointer positions in points)."""
+    return (p + 0.5) / echelle
+
+
 def pixel_du_graph(p, origine, echelle):
     # The rule of app/PixelsEcran.h: the chart pixel that the window's grid
     # gives device pixel p, for a chart whose first pixel is point origine.

@@ -3,6 +3,30 @@ the pick sweeps of scripts/system/wayland-echelle.py (sway) and
 gnome-echelle.py (gnome-shell)."""
 import time
 
+# Between a move and a press, or they may reach the window in the wrong order
+# or as one event.
+PAUSE = 0.05
+
+
+class Geste:
+    """The gestures of a sweep, for a desktop's driver that has bouge(x, y)
+    (device pixels), bouton(appuye) and touche(key, appuye)."""
+
+    def frappe(self, touche):
+        self.touche(touche, True)
+        self.touche(touche, False)
+
+    def clic(self, x, y, glisse=0):
+        """Presses at (x, y), moves glisse device pixels down, releases."""
+        self.bouge(x, y)
+        time.sleep(PAUSE)
+        self.bouton(True)
+        time.sleep(PAUSE)
+        if glisse:
+            self.bouge(x, y + glisse)
+            time.sleep(PAUSE)
+        self.bouton(False)
+
 
 def rouges(image, ligne, x0, x1):
     """The runs of device columns of row ligne, x0 to x1, that show the red

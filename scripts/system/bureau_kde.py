@@ -1,0 +1,171 @@
+"""kwin_wayland, its output drawn into a window of an X server, driven as a
+user drives it, for the system tests: the pointer and the keyboard through
+kwin's fake-input protocol (org_kde_kwin_fake_input, spoken with
+pywayland), the window's place through a KWin script, the screen read from
+the X server. kwin takes pointer positions in the logical coordinates of
+its layout; Bureau takes them in device pixels of the output and aims at
+their middles. Imported by kde-echelle.py."""
+import os
+import subprocess
+import sys
+import time
+
+from gi.repository import Gio, GLib
+from pywayland.client import Display
+
+from ecran import lit_ppm, milieu_du_pixel
+from marqueur import Geste
+
+XML_FAUX = "/usr/share/plasma-wayland-protocols/fake-input.xml"
+BTN_LEFT = 0x110
+# Linux key codes, which kwin reads through its keymap (US by default).
+TOUCHES = {c: 2 + i for i, c in enumerate("1234567890")}
+TOUCHES.update({".": 52, "/": 53})
+RETOUR, FIN, EFFACE = 28, 107, 14
+
+bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+
+
+def protocole_faux():
+    """The client side of fake-input, made by pywayland's scanner into
+    $TMPDIR."""
+    dossier = os.path.join(os.environ.get("TMPDIR", "/tmp"), "protocoles-kde")
+    if not os.path.isdir(os.path.join(dossier, "fake_input")):
+        subprocess.run([sys.executable, "-m", "pywayland.scanner", "-i", XML_FAUX, "-o", dossier],
+                       check=True, capture_output=True)
+    if dossier not in sys.path:
+        sys.path.insert(0, dossier)
+    from fake_input import OrgKdeKwinFakeInput
+    return OrgKdeKwinFakeInput
+
+
+def ecran():
+    """kwin's output as (width, height, RGB bytes): its X11 window lies at
+    the corner of the X server's screen, one X pixel a device pixel. The
+    last one is kept in $TMPDIR/ecran.ppm, to look at after a failure."""
+    ppm = subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:-"], check=True,
+                         capture_output=True).stdout
+    with open(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.ppm"), "wb") as f:
+        f.write(ppm)
+    return lit_ppm(ppm)
+
+
+class Bureau(Geste):
+    """A fake input device of kwin at output scale echelle: positions in
+    device pixels of the output, whose corner is the layout's origin."""
+
+    def __init__(self, echelle):
+        interface = protocole_faux()
+        self.echelle = echelle
+        self.affichage = Display()
+        self.affichage.connect()
+        globaux = {}
+        registre = self.affichage.get_registry()
+        registre.dispatcher["global"] = lambda _r, nom, iface, version: globaux.__setitem__(iface, (nom, version))
+        self.affichage.roundtrip()
+        if interface.name not in globaux:
+            raise RuntimeError(f"kwin offers no {interface.name} to this client (its permission check is on)")
+        nom, version = globaux[interface.name]
+        if version < 4:
+            raise RuntimeError(f"kwin's {interface.name} is of version {version}: absolute moves and keys need 4")
+        self.faux = registre.bind(nom, interface, 4)
+        self.faux.authenticate("solmarin", "picks on the chart of the system tests")
+        self.affichage.roundtrip()
+
+    def envoie(self):
+        """Sends what was asked and waits until kwin has read it."""
+        self.affichage.roundtrip()
+
+    def bouge(self, x, y):
+        self.faux.pointer_motion_absolute(milieu_du_pixel(x, self.echelle), milieu_du_pixel(y, self.echelle))
+        self.envoie()
+
+    def bouton(self, appuye):
+        self.faux.button(BTN_LEFT, 1 if appuye else 0)
+        self.envoie()
+
+    def touche(self, code, appuye):
+        self.faux.keyboard_key(code, 1 if appuye else 0)
+        self.envoie()
+
+    def tape(self, texte_tape):
+        for c in texte_tape:
+            self.frappe(TOUCHES[c])
+
+    def arrete(self):
+        self.affichage.disconnect()
+
+
+class Fenetres:
+    """The place of a window on kwin's layout, in points, asked of a KWin
+    script that answers over D-Bus to this process."""
+
+    XML = """<node><interface name="org.solmarin.Fenetre">
+      <method name="Place"><arg type="s" direction="in"/><arg type="s" direction="in"/></method>
+    </interface></node>"""
+
+    def __init__(self):
+        self.places = {}
+        info = Gio.DBusNodeInfo.new_for_xml(self.XML).interfaces[0]
+        self.enregistrement = bus.register_object("/Fenetre", info, self.appel, None, None)
+        self.numero = 0
+
+    def appel(self, _c, _e, _chemin, _iface, methode, arguments, invocation):
+        if methode == "Place":
+            titre, place = arguments.unpack()
+            self.places[titre] = tuple(float(v) for v in place.split())
+        invocation.return_value(None)
+
+    def script(self, texte, titre, secondes):
+        """Runs the KWin script texte until it has called back with the place
+        of the window titled titre; that place, or None after secondes."""
+        chemin = os.path.join(os.environ.get("TMPDIR", "/tmp"), "fenetre-kde.js")
+        with open(chemin, "w") as f:
+            f.write(texte)
+        kwin = ("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting")
+        contexte = GLib.MainContext.default()
+        fin = time.monotonic() + secondes
+        self.places.pop(titre, None)
+        while time.monotonic() < fin:
+            self.numero += 1
+            nom = f"solmarin-fenetre-{self.numero}"
+            ident = bus.call_sync(*kwin, "loadScript", GLib.Variant("(ss)", (chemin, nom)),
+                                  GLib.VariantType("(i)"), Gio.DBusCallFlags.NONE, 10000, None).unpack()[0]
+            # kwin 6 names the script's object by its number.
+            bus.call_sync("org.kde.KWin", f"/Scripting/Script{ident}", "org.kde.kwin.Script", "run", None, None,
+                          Gio.DBusCallFlags.NONE, 10000, None)
+            attente = time.monotonic() + 1
+            while titre not in self.places and time.monotonic() < attente:
+                contexte.iteration(False) or time.sleep(0.01)
+            bus.call_sync(*kwin, "unloadScript", GLib.Variant("(s)", (nom,)), None, Gio.DBusCallFlags.NONE,
+                          10000, None)
+            if titre in self.places:
+                return self.places[titre]
+            time.sleep(0.1)
+        return None
+
+    def js(self, titre, action=""):
+        """A KWin script that does action with the window titled titre (w),
+        then sends its client area's place back."""
+        return f"""for (const w of workspace.windowList())
+    if (w.caption == {titre!r}) {{
+        {action}
+        const g = w.clientGeometry;
+        // Numbers cross D-Bus as whatever type their value suggests: sent as text.
+        callDBus({bus.get_unique_name()!r}, "/Fenetre", "org.solmarin.Fenetre", "Place",
+                 w.caption, [g.x, g.y, g.width, g.height].join(" "));
+    }}
+"""
+
+    def place(self, titre, secondes=20):
+        """(x, y, width, height) of the client area of the window titled
+        titre, in points; None if no such window is mapped within secondes."""
+        return self.script(self.js(titre), titre, secondes)
+
+    def deplace(self, titre, x, y):
+        """Moves the window titled titre so that its client area's corner
+        lies at (x, y) points, as far as kwin lets it; returns its place."""
+        f = "w.frameGeometry"
+        return self.script(self.js(titre, f"{f} = {{x: {f}.x + {x} - w.clientGeometry.x, "
+                                          f"y: {f}.y + {y} - w.clientGeometry.y, "
+                                          f"width: {f}.width, height: {f}.height}};"), titre, 5)

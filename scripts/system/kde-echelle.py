@@ -1,0 +1,188 @@
+#!/usr/bin/python3
+"""Picks days on the chart of the program under kwin_wayland at one output
+scale, as a user does: the pointer and the keyboard through kwin's
+fake-input protocol, the window's place from a KWin script, the picked day
+read back from the date field over AT-SPI and from the screen. kwin draws
+without a GPU through QPainter, where it offers no screenshot: its output is
+read from the X server it draws into. Used by
+scripts/system/test-kde-echelle.sh, inside the session it starts, with kwin
+running and its scale set.
+
+  kde-echelle.py PROGRAM LOG SCALE
+
+Starts PROGRAM, types 48.85 and 21/06/2024, presses Return, then on each
+device column of days 96 to 107 (to the first column of day 108) of the
+noon row: picks day 200 first, then presses on the column, moves one device
+pixel down and releases. A window whose left edge kwin puts between device
+pixels is moved onto the grid first, unless SOLMARIN_KDE_TEL_QUEL=1. The date field must then read the day whose points
+own that device column, and the screen show one red marker on the noon row,
+of that day, under the pointer. Prints one line; exit status 1 if any pick
+is wrong.
+"""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+import disposition
+from accessibilite import champ_date, texte
+from bureau_kde import EFFACE, FIN, RETOUR, Bureau, Fenetres, ecran
+from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
+from marqueur import jour_de, rouges
+
+# Where things lie in the window, in points, as the build wrote them beside
+# the program (or in $DISPOSITION).
+D = disposition.lit(sys.argv[1] if len(sys.argv) > 1 else None)
+LATITUDE = (D["EDLAT_CLIC_X"], D["EDLAT_CLIC_Y"])
+DATE = (D["EDDAT_CLIC_X"], D["EDDAT_CLIC_Y"])
+TRACE = D["GRAPH_X"] + D["TRACE_GAUCHE"]  # the plot's first column, in points of the window
+MIDI = D["GRAPH_Y"] + D["LIGNE_MIDI"]
+PREMIER_JOUR, DERNIER_JOUR = 96, 107
+# Day 200 is picked before each column, so that each pick changes the field
+# and its outcome can be waited for.
+REPERE = 200
+# Seconds for the field to show a step's outcome: only against a hang. After
+# three misses at a scale (a broken scale), the short one.
+ATTENTE, ATTENTE_COURTE = 20.0, 0.5
+
+
+def attend(condition, secondes=ATTENTE):
+    fin = time.monotonic() + secondes
+    while not condition():
+        if time.monotonic() > fin:
+            return False
+        time.sleep(0.02)
+    return True
+
+
+def pique(s, bureau, champ, coin):
+    """The picks at scale s, the window's client area at device pixel coin;
+    returns (wrong picks, number of columns)."""
+    ox, oy = coin
+
+    def vers(point):  # a device pixel of the output inside that point of the window
+        return ox + pixel_dans_le_point(point[0], s), oy + pixel_dans_le_point(point[1], s)
+
+    # kwin gives the seat a pointer and a keyboard once the fake device is
+    # made, and the program binds them then: clicks on the date field until
+    # it has the keyboard focus (the latitude field has it when the window
+    # opens).
+    for _ in range(5):
+        bureau.clic(*vers(DATE))
+        if attend(lambda: champ.getState().contains(pyatspi.STATE_FOCUSED), 3):
+            break
+    else:
+        raise RuntimeError("the pointer does not reach the window: a click leaves the date field unfocused")
+    # Typed again until the field reads what was typed: the first keys may
+    # be lost while the program takes the new keyboard's keymap.
+    for _ in range(3):
+        for point, texte_tape in ((DATE, "21/06/2024"), (LATITUDE, "48.85")):
+            bureau.clic(*vers(point))
+            bureau.frappe(FIN)
+            for _ in range(12):
+                bureau.frappe(EFFACE)
+            bureau.tape(texte_tape)
+        if attend(lambda: texte(champ) == "21/06/2024", 3):
+            break
+    bureau.frappe(RETOUR)
+    # The chart is drawn by Return; a pick on it before then does nothing.
+    ligne = oy + pixel_dans_le_point(MIDI, s)
+    repere = ox + pixel_dans_le_point(TRACE + REPERE, s)
+    bureau.clic(repere, ligne, 1)
+    if not attend(lambda: jour_de(texte(champ)) == REPERE):
+        raise RuntimeError(f"a pick on day {REPERE} after Return leaves the date field at {texte(champ)!r}")
+    premier = ox + premier_pixel_du_point(TRACE + PREMIER_JOUR, s)
+    dernier = ox + premier_pixel_du_point(TRACE + DERNIER_JOUR + 1, s)
+    # The screen is read four points above the pointer, clear of its cursor.
+    lue = oy + pixel_dans_le_point(MIDI - 4, s)
+    gauche, droite = ox + pixel_dans_le_point(TRACE, s), ox + pixel_dans_le_point(TRACE + 365, s)
+
+    def marque(x, jour):
+        """The red runs of the noon row, once one holds x and is of day
+        jour."""
+        runs = rouges(ecran(), lue, gauche, droite)
+        bon = len(runs) == 1 and runs[0][0] <= x <= runs[0][1] and \
+            pixel_du_graph((runs[0][0] + runs[0][1]) // 2 - ox, TRACE, s) == jour
+        return bon, runs
+
+    faux = []
+    for x in range(premier, dernier + 1):
+        attente = ATTENTE if len(faux) < 3 else ATTENTE_COURTE
+        bureau.clic(repere, ligne, 1)
+        attend(lambda: jour_de(texte(champ)) == REPERE, attente)
+        bureau.clic(x, ligne, 1)
+        attend(lambda: jour_de(texte(champ)) != REPERE, attente)
+        date = texte(champ)
+        voulu = pixel_du_graph(x - ox, TRACE, s)
+        fin = time.monotonic() + attente
+        bon, runs = marque(x, voulu)
+        while not bon and time.monotonic() < fin:
+            time.sleep(0.02)
+            bon, runs = marque(x, voulu)
+        if jour_de(date) != voulu or not bon:
+            faux.append(f"{x}(day {voulu}, field {date}, red {runs})")
+    return faux, dernier - premier + 1
+
+
+def main():
+    programme, journal, s = sys.argv[1], sys.argv[2], float(sys.argv[3])
+    largeur, hauteur = os.environ.get("TAILLE_KDE", "1920x1080").split("x")
+    nom = f"kde {largeur}x{hauteur} {s:g}"
+    fenetres = Fenetres()
+    with open(journal, "a") as j:
+        prog = subprocess.Popen([programme], stdout=j, stderr=subprocess.STDOUT,
+                                env=dict(os.environ, QT_QPA_PLATFORM="wayland",
+                                         QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+    bureau = None
+    try:
+        champ = champ_date()
+        if champ is None:
+            raise RuntimeError("no date field on the accessibility bus")
+        place = fenetres.place("Solmarin")
+        if place is None:
+            raise RuntimeError("kwin shows no window titled Solmarin")
+        # The picks run along a row: the client area's left edge must lie on
+        # the device grid for the day under a device column to be known (its
+        # top edge need not: the noon row is many device pixels high). kwin
+        # places a window's frame on whole points, which at a fractional
+        # scale may put that edge between device pixels: the window is then
+        # moved onto the grid, as a user may move it. With
+        # SOLMARIN_KDE_TEL_QUEL=1 it stays there: kwin draws it from the
+        # nearest device pixel (half up), and the picks are checked against
+        # what is drawn.
+        placee = f"kwin placed its client area at ({place[0]:g}, {place[1]:g}) points"
+        if abs(place[0] * s - round(place[0] * s)) > 1e-3 and os.environ.get("SOLMARIN_KDE_TEL_QUEL") == "1":
+            placee += f", its left edge at device x {place[0] * s:.3f}, left there"
+        elif abs(place[0] * s - round(place[0] * s)) > 1e-3:
+            placee += f", its left edge at device x {place[0] * s:.3f}, moved onto the device grid"
+            place = fenetres.deplace("Solmarin", premier_pixel_du_point(place[0], s) / s, place[1])
+            if place is None or abs(place[0] * s - round(place[0] * s)) > 1e-3:
+                raise RuntimeError(f"{placee}: kwin did not move it there ({place})")
+        coin = tuple(premier_pixel_du_point(v, s) for v in place[:2])
+        ou = f"{placee}; picked with it at ({coin[0]}, {coin[1]}) device pixels"
+        bureau = Bureau(s)
+        faux, n = pique(s, bureau, champ, coin)
+        if faux:
+            print(f"FAIL {nom}: {ou}: {len(faux)} of {n} device columns do not pick the day under the"
+                  f" pointer, in the date field and as one red marker: {' '.join(faux)}", file=sys.stderr,
+                  flush=True)
+            return 1
+        print(f"ok   {nom}: {ou}: the date field and one red marker show the day under the pointer at all {n}"
+              f" device columns",
+              flush=True)
+        return 0
+    except (RuntimeError, GLib.Error) as e:
+        print(f"FAIL {nom}: {e}", file=sys.stderr, flush=True)
+        return 1
+    finally:
+        if bureau is not None:
+            bureau.arrete()
+        prog.terminate()
+        prog.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
