@@ -29,10 +29,11 @@
 #      Adwaita and Adwaita-dark over XSETTINGS while the program runs, each
 #      way: the hints and the arrow must stay readable on the new face.
 # With --prepare, only what waits on the network and the disk: the minbase
-# root, the build root with what `make package` installs (and, with --racine,
-# the system tests' tools) and what `make test` (with --complet, `make bench`)
-# would install downloaded, and the installation root copied, its package
-# lists read and its theme packages downloaded.
+# root, the build root with what `make package` installs, and what the later
+# commands would install only downloaded (`make test`'s; with --complet, `make
+# bench`'s; with --racine, the system tests' tools, installed in the stage
+# after `make test`), and the installation root copied, its package lists
+# read and its theme packages downloaded.
 # check.sh runs it in the background while its own builds use the processors;
 # the stage itself then finds all of it done.
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount); run
@@ -133,16 +134,15 @@ echo "$nom: build root ready in $((SECONDS - t0)) s"
 
 if [[ "$preparer" == oui ]]; then
   t0=$SECONDS
-  # What make package installs itself and, with --racine, the system tests'
-  # tools (none of them is a test tool of make test's, and installing them in
-  # the stage would take minutes); then only downloaded: what the later
-  # commands install.
-  installes=(package)
-  [[ "$racine" == oui ]] && installes+=(systeme)
-  [[ "$gnome" == oui ]] && installes+=(gnome)
+  # What make package installs itself; then only downloaded: what the later
+  # commands install, the system tests' tools included, so that the stage
+  # installs each in the newcomer's order and nothing is in the root before
+  # make package that it did not ask for.
   telecharges=(test)
   [[ "$complet" == oui ]] && telecharges+=(bench)
-  dans "cd /root/solmarin && for but in ${installes[*]}; do bash scripts/dev/deps.sh \$but || exit 1; done &&
+  [[ "$racine" == oui ]] && telecharges+=(systeme)
+  [[ "$gnome" == oui ]] && telecharges+=(gnome)
+  dans "cd /root/solmarin && bash scripts/dev/deps.sh package &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ccache &&
     for but in ${telecharges[*]}; do
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -d --no-install-recommends \
@@ -166,12 +166,17 @@ if [[ "$preparer" == oui ]]; then
 fi
 
 # make package first, as a newcomer who wants the package does: it must need
-# nothing that only the tests need. The proof holds only while GoogleTest is
-# not in the root yet.
+# nothing that only the tests need. The proof holds only while nothing has
+# asked for the suite's or the system tests' tools in the root yet (what
+# make package's own packages depend on may be there).
 t0=$SECONDS
 # shellcheck disable=SC2016 # expanded in the root
-if dans_racine "$construction" 'dpkg-query -W -f="\${Status}" libgtest-dev 2>/dev/null' | grep -q 'ok installed'; then
-  echo "FAIL $nom: GoogleTest is in the build root before make package" >&2
+avant_package=$(dans_racine "$construction" 'cd /root/solmarin &&
+  for but in test bench systeme; do bash scripts/dev/deps.sh --list $but; done | sort -u >/tmp/outils &&
+  bash scripts/dev/deps.sh --list package | sort -u | comm -23 /tmp/outils - >/tmp/outils-seuls &&
+  apt-mark showmanual | sort -u | comm -12 /tmp/outils-seuls -' | tr '\n' ' ')
+if [[ -n "$avant_package" ]]; then
+  echo "FAIL $nom: asked for in the build root before make package: $avant_package" >&2
   exit 1
 fi
 dans 'cd /root/solmarin && make package CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/package.log" \
@@ -221,12 +226,19 @@ if [[ "$complet" == oui ]]; then
 fi
 
 if [[ "$racine" == oui ]]; then
+  # The system tests' tools, after make test as the README orders it: their
+  # installation is part of the stage's time (--prepare only downloads them).
   t0=$SECONDS
-  dans 'cd /root/solmarin && bash scripts/dev/deps.sh systeme && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
-    "$tmp/systeme.log" "the system tests' tools in $construction"
+  dans 'cd /root/solmarin && bash scripts/dev/deps.sh systeme' "$tmp/systeme.log" \
+    "the system tests' tools in $construction"
+  echo "ok   $nom: scripts/dev/deps.sh systeme in $((SECONDS - t0)) s" \
+    "($(installe_depuis "$base" "$construction") installed since the minbase)"
+  t0=$SECONDS
+  dans 'cd /root/solmarin && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/systeme-build.log" \
+    "the build again with the system tests' helpers in $construction"
   n=$(dans_racine "$construction" "cd /root/solmarin/build && ctest -N -L '^racine\$' ${selection[*]@Q}" |
     sed -n 's/^Total Tests: //p')
-  outils="the system tests' tools ($(installe_depuis "$base" "$construction") installed since the minbase)"
+  outils="the system tests' helpers built"
   if [[ "${n:-0}" == 0 ]]; then
     echo "ok   $nom: $outils; no system test is labelled racine, ran none, in $((SECONDS - t0)) s"
   else
