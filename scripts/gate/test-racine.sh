@@ -236,22 +236,26 @@ if [[ "$racine" == oui ]]; then
   t0=$SECONDS
   dans 'cd /root/solmarin && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/systeme-build.log" \
     "the build again with the system tests' helpers in $construction"
-  n=$(dans_racine "$construction" "cd /root/solmarin/build && ctest -N -L '^racine\$' ${selection[*]@Q}" |
+  # Those labelled racine; with --complet, the README's `ctest -L system`,
+  # all of them but those labelled gnome, whose tools only --gnome installs.
+  quels=(-L '^racine$')
+  [[ "$complet" == oui ]] && quels=(-L '^system$' -LE '^gnome$')
+  n=$(dans_racine "$construction" "cd /root/solmarin/build && ctest -N ${quels[*]@Q} ${selection[*]@Q}" |
     sed -n 's/^Total Tests: //p')
   outils="the system tests' helpers built"
   if [[ "${n:-0}" == 0 ]]; then
-    echo "ok   $nom: $outils; no system test is labelled racine, ran none, in $((SECONDS - t0)) s"
+    echo "ok   $nom: $outils; no system test selected (${quels[*]}), ran none, in $((SECONDS - t0)) s"
   else
-    dans "cd /root/solmarin/build && ctest -L '^racine\$' ${selection[*]@Q} --output-on-failure" "$tmp/racine.log" \
-      "a system test labelled racine"
+    dans "cd /root/solmarin/build && ctest ${quels[*]@Q} ${selection[*]@Q} --output-on-failure" "$tmp/racine.log" \
+      "a system test (ctest ${quels[*]})"
     cat "$tmp/racine.log"
     # Every tool of the system tests was installed just above: a test that
     # skips itself here lacks something this release should have.
     if grep -q '(Skipped)' "$tmp/racine.log"; then
-      echo "FAIL $nom: a system test labelled racine skipped itself in the release's root" >&2
+      echo "FAIL $nom: a system test skipped itself in the release's root" >&2
       exit 1
     fi
-    echo "ok   $nom: $outils; $n system tests labelled racine passed, in $((SECONDS - t0)) s"
+    echo "ok   $nom: $outils; $n system tests (ctest ${quels[*]}) passed, in $((SECONDS - t0)) s"
   fi
 fi
 
