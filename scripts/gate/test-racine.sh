@@ -14,7 +14,8 @@
 #   3. with --racine, there too: `scripts/dev/deps.sh systeme`, the build
 #      again (the system tests' helpers need Xlib), and `ctest -L racine`, the
 #      system tests that must also pass on this release (--racine=REGEX: only
-#      those whose names match REGEX);
+#      those whose names match REGEX); with --complet, the README's `ctest -L
+#      system` instead, every system test but those labelled gnome;
 #      with --gnome, gnome-shell there too (`scripts/dev/deps.sh gnome`) and
 #      `ctest -L gnome`: picks on the chart under gnome-shell at 2 and 2.308,
 #      with --complet at every scale mutter offers for two monitor sizes;
