@@ -27,9 +27,10 @@
 #       made with debootstrap, in a newcomer's order (make package first), the
 #       system tests labelled racine there, and the package installed on other
 #       fresh roots and started on X (scripts/gate/test-racine.sh SUITE); with
-#       RACINES_COMPLET=1, make bench and the screenshot tool there too. The
-#       roots' downloads and installs start in the background at the
-#       beginning and are joined before these stages.
+#       RACINES_COMPLET=1, make bench, the screenshot tool and every system
+#       test but GNOME's (ctest -L system) there instead. The roots'
+#       downloads, and what make package installs, start in the background at
+#       the beginning and are joined before these stages.
 # Format and static analysis are pinned to one clang (scripts/dev/deps.sh
 # --analyse: 14), so two clang-format versions never disagree; where apt does
 # not offer it, those steps are reported as skipped. The fuzzers use the
@@ -92,8 +93,10 @@ etape() {
 # Debian testing run them all.
 RACINES_SUITES=(trixie testing)
 declare -A RACINES_OPTIONS=([trixie]=--racine [testing]=--racine)
-# make bench and scripts/dev/capture-ecran.sh in the roots: only in the
-# longer run, as the benchmarks' own Release build is too long for every run.
+# make bench, scripts/dev/capture-ecran.sh and the whole ctest -L system in
+# the roots: only in the longer run, as the benchmarks' own Release build and
+# the other system tests (about 4 minutes more a stage) are too long for every
+# run.
 RACINES_COMPLET=${RACINES_COMPLET:-0}
 if [[ "$RACINES_COMPLET" == 1 ]]; then
   for s in "${RACINES_SUITES[@]}"; do RACINES_OPTIONS[$s]+=" --complet"; done

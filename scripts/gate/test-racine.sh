@@ -14,7 +14,8 @@
 #   3. with --racine, there too: `scripts/dev/deps.sh systeme`, the build
 #      again (the system tests' helpers need Xlib), and `ctest -L racine`, the
 #      system tests that must also pass on this release (--racine=REGEX: only
-#      those whose names match REGEX);
+#      those whose names match REGEX); with --complet, the README's `ctest -L
+#      system` instead, every system test but those labelled gnome;
 #      with --gnome, gnome-shell there too (`scripts/dev/deps.sh gnome`) and
 #      `ctest -L gnome`: picks on the chart under gnome-shell at 2 and 2.308,
 #      with --complet at every scale mutter offers for two monitor sizes;
@@ -32,10 +33,11 @@
 #      Adwaita and Adwaita-dark over XSETTINGS while the program runs, each
 #      way: the hints and the arrow must stay readable on the new face.
 # With --prepare, only what waits on the network and the disk: the minbase
-# root, the build root with what `make package` installs (and, with --racine,
-# the system tests' tools) and what `make test` (with --complet, `make bench`)
-# would install downloaded, and the installation root copied, its package
-# lists read and its theme packages downloaded.
+# root, the build root with what `make package` installs, and what the later
+# commands would install only downloaded (`make test`'s; with --complet, `make
+# bench`'s; with --racine, the system tests' tools, installed in the stage
+# after `make test`), and the installation root copied, its package lists
+# read and its theme packages downloaded.
 # check.sh runs it in the background while its own builds use the processors;
 # the stage itself then finds all of it done.
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount); run
@@ -138,17 +140,16 @@ echo "$nom: build root ready in $((SECONDS - t0)) s"
 
 if [[ "$preparer" == oui ]]; then
   t0=$SECONDS
-  # What make package installs itself and, with --racine, the system tests'
-  # tools (none of them is a test tool of make test's, and installing them in
-  # the stage would take minutes); then only downloaded: what the later
-  # commands install.
-  installes=(package)
-  [[ "$racine" == oui ]] && installes+=(systeme)
-  [[ "$gnome" == oui ]] && installes+=(gnome)
-  [[ "$kde" == oui ]] && installes+=(kde)
+  # What make package installs itself; then only downloaded: what the later
+  # commands install, the system tests' tools included, so that the stage
+  # installs each in the newcomer's order and nothing is in the root before
+  # make package that it did not ask for.
   telecharges=(test)
   [[ "$complet" == oui ]] && telecharges+=(bench)
-  dans "cd /root/solmarin && for but in ${installes[*]}; do bash scripts/dev/deps.sh \$but || exit 1; done &&
+  [[ "$racine" == oui ]] && telecharges+=(systeme)
+  [[ "$gnome" == oui ]] && telecharges+=(gnome)
+  [[ "$kde" == oui ]] && telecharges+=(kde)
+  dans "cd /root/solmarin && bash scripts/dev/deps.sh package &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ccache &&
     for but in ${telecharges[*]}; do
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -d --no-install-recommends \
@@ -172,12 +173,17 @@ if [[ "$preparer" == oui ]]; then
 fi
 
 # make package first, as a newcomer who wants the package does: it must need
-# nothing that only the tests need. The proof holds only while GoogleTest is
-# not in the root yet.
+# nothing that only the tests need. The proof holds only while nothing has
+# asked for the suite's or the system tests' tools in the root yet (what
+# make package's own packages depend on may be there).
 t0=$SECONDS
 # shellcheck disable=SC2016 # expanded in the root
-if dans_racine "$construction" 'dpkg-query -W -f="\${Status}" libgtest-dev 2>/dev/null' | grep -q 'ok installed'; then
-  echo "FAIL $nom: GoogleTest is in the build root before make package" >&2
+avant_package=$(dans_racine "$construction" 'cd /root/solmarin &&
+  for but in test bench systeme; do bash scripts/dev/deps.sh --list $but; done | sort -u >/tmp/outils &&
+  bash scripts/dev/deps.sh --list package | sort -u | comm -23 /tmp/outils - >/tmp/outils-seuls &&
+  apt-mark showmanual | sort -u | comm -12 /tmp/outils-seuls -' | tr '\n' ' ')
+if [[ -n "$avant_package" ]]; then
+  echo "FAIL $nom: asked for in the build root before make package: $avant_package" >&2
   exit 1
 fi
 dans 'cd /root/solmarin && make package CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/package.log" \
@@ -227,25 +233,37 @@ if [[ "$complet" == oui ]]; then
 fi
 
 if [[ "$racine" == oui ]]; then
+  # The system tests' tools, after make test as the README orders it: their
+  # installation is part of the stage's time (--prepare only downloads them).
   t0=$SECONDS
-  dans 'cd /root/solmarin && bash scripts/dev/deps.sh systeme && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
-    "$tmp/systeme.log" "the system tests' tools in $construction"
-  n=$(dans_racine "$construction" "cd /root/solmarin/build && ctest -N -L '^racine\$' ${selection[*]@Q}" |
+  dans 'cd /root/solmarin && bash scripts/dev/deps.sh systeme' "$tmp/systeme.log" \
+    "the system tests' tools in $construction"
+  echo "ok   $nom: scripts/dev/deps.sh systeme in $((SECONDS - t0)) s" \
+    "($(installe_depuis "$base" "$construction") installed since the minbase)"
+  t0=$SECONDS
+  dans 'cd /root/solmarin && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' "$tmp/systeme-build.log" \
+    "the build again with the system tests' helpers in $construction"
+  # Those labelled racine; with --complet, the README's `ctest -L system`,
+  # all of them but those labelled gnome or kde, whose desktops only --gnome
+  # and --kde install.
+  quels=(-L '^racine$')
+  [[ "$complet" == oui ]] && quels=(-L '^system$' -LE '^(gnome|kde)$')
+  n=$(dans_racine "$construction" "cd /root/solmarin/build && ctest -N ${quels[*]@Q} ${selection[*]@Q}" |
     sed -n 's/^Total Tests: //p')
-  outils="the system tests' tools ($(installe_depuis "$base" "$construction") installed since the minbase)"
+  outils="the system tests' helpers built"
   if [[ "${n:-0}" == 0 ]]; then
-    echo "ok   $nom: $outils; no system test is labelled racine, ran none, in $((SECONDS - t0)) s"
+    echo "ok   $nom: $outils; no system test selected (${quels[*]}), ran none, in $((SECONDS - t0)) s"
   else
-    dans "cd /root/solmarin/build && ctest -L '^racine\$' ${selection[*]@Q} --output-on-failure" "$tmp/racine.log" \
-      "a system test labelled racine"
+    dans "cd /root/solmarin/build && ctest ${quels[*]@Q} ${selection[*]@Q} --output-on-failure" "$tmp/racine.log" \
+      "a system test (ctest ${quels[*]})"
     cat "$tmp/racine.log"
     # Every tool of the system tests was installed just above: a test that
     # skips itself here lacks something this release should have.
     if grep -q '(Skipped)' "$tmp/racine.log"; then
-      echo "FAIL $nom: a system test labelled racine skipped itself in the release's root" >&2
+      echo "FAIL $nom: a system test skipped itself in the release's root" >&2
       exit 1
     fi
-    echo "ok   $nom: $outils; $n system tests labelled racine passed, in $((SECONDS - t0)) s"
+    echo "ok   $nom: $outils; $n system tests (ctest ${quels[*]}) passed, in $((SECONDS - t0)) s"
   fi
 fi
 
