@@ -13,7 +13,8 @@ import time
 from gi.repository import Gio, GLib
 from pywayland.client import Display
 
-from ecran import lit_ppm, milieu_du_pixel
+from accessibilite import attend
+from ecran import lit_ppm, position_du_pixel
 from marqueur import Geste
 
 XML_FAUX = "/usr/share/plasma-wayland-protocols/fake-input.xml"
@@ -77,7 +78,7 @@ class Bureau(Geste):
         self.affichage.roundtrip()
 
     def bouge(self, x, y):
-        self.faux.pointer_motion_absolute(milieu_du_pixel(x, self.echelle), milieu_du_pixel(y, self.echelle))
+        self.faux.pointer_motion_absolute(position_du_pixel(x, self.echelle), position_du_pixel(y, self.echelle))
         self.envoie()
 
     def bouton(self, appuye):
@@ -123,7 +124,6 @@ class Fenetres:
         with open(chemin, "w") as f:
             f.write(texte)
         kwin = ("org.kde.KWin", "/Scripting", "org.kde.kwin.Scripting")
-        contexte = GLib.MainContext.default()
         fin = time.monotonic() + secondes
         self.places.pop(titre, None)
         while time.monotonic() < fin:
@@ -134,9 +134,7 @@ class Fenetres:
             # kwin 6 names the script's object by its number.
             bus.call_sync("org.kde.KWin", f"/Scripting/Script{ident}", "org.kde.kwin.Script", "run", None, None,
                           Gio.DBusCallFlags.NONE, 10000, None)
-            attente = time.monotonic() + 1
-            while titre not in self.places and time.monotonic() < attente:
-                contexte.iteration(False) or time.sleep(0.01)
+            attend(lambda: titre in self.places, 1.0)
             bus.call_sync(*kwin, "unloadScript", GLib.Variant("(s)", (nom,)), None, Gio.DBusCallFlags.NONE,
                           10000, None)
             if titre in self.places:
@@ -161,11 +159,3 @@ class Fenetres:
         """(x, y, width, height) of the client area of the window titled
         titre, in points; None if no such window is mapped within secondes."""
         return self.script(self.js(titre), titre, secondes)
-
-    def deplace(self, titre, x, y):
-        """Moves the window titled titre so that its client area's corner
-        lies at (x, y) points, as far as kwin lets it; returns its place."""
-        f = "w.frameGeometry"
-        return self.script(self.js(titre, f"{f} = {{x: {f}.x + {x} - w.clientGeometry.x, "
-                                          f"y: {f}.y + {y} - w.clientGeometry.y, "
-                                          f"width: {f}.width, height: {f}.height}};"), titre, 5)

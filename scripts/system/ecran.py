@@ -54,11 +54,13 @@ def pixel_dans_le_point(point, echelle):
     return math.floor((point + 0.5) * echelle)
 
 
-def milieu_du_pixel(p, echelle):
-    """The position in points of the middle of device pixel p, on an
-    output or a surface whose corner lies on a device pixel, at scale
-    ECHELLE (where a compositor takes pointer positions in points)."""
-    return (p + 0.5) / echelle
+def position_du_pixel(p, echelle):
+    """The position in points, at scale ECHELLE, of device pixel p's corner,
+    for a compositor that takes pointer positions in points: there every
+    compositor draws the pointer on pixel p, as X11, wayvnc and mutter's
+    screen-cast pointer put it. Between two corners, which pixel shows the
+    pointer is the compositor's rounding, which no client can know."""
+    return p / echelle
 
 
 def pixel_du_graph(p, origine, echelle):

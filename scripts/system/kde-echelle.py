@@ -14,7 +14,7 @@ Starts PROGRAM, types 48.85 and 21/06/2024, presses Return, then on each
 device column of days 96 to 107 (to the first column of day 108) of the
 noon row: picks day 200 first, then presses on the column, moves one device
 pixel down and releases. A window whose left edge kwin puts between device
-pixels is moved onto the grid first, unless SOLMARIN_KDE_TEL_QUEL=1. The date field must then read the day whose points
+pixels is left there. The date field must then read the day whose points
 own that device column, and the screen show one red marker on the noon row,
 of that day, under the pointer. Prints one line; exit status 1 if any pick
 is wrong.
@@ -22,13 +22,12 @@ is wrong.
 import os
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
 
 import disposition
-from accessibilite import champ_date, texte
+from accessibilite import attend, champ_date, texte
 from bureau_kde import EFFACE, FIN, RETOUR, Bureau, Fenetres, ecran
 from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
 from marqueur import jour_de, rouges
@@ -47,15 +46,6 @@ REPERE = 200
 # Seconds for the field to show a step's outcome: only against a hang. After
 # three misses at a scale (a broken scale), the short one.
 ATTENTE, ATTENTE_COURTE = 20.0, 0.5
-
-
-def attend(condition, secondes=ATTENTE):
-    fin = time.monotonic() + secondes
-    while not condition():
-        if time.monotonic() > fin:
-            return False
-        time.sleep(0.02)
-    return True
 
 
 def pique(s, bureau, champ, coin):
@@ -92,7 +82,7 @@ def pique(s, bureau, champ, coin):
     ligne = oy + pixel_dans_le_point(MIDI, s)
     repere = ox + pixel_dans_le_point(TRACE + REPERE, s)
     bureau.clic(repere, ligne, 1)
-    if not attend(lambda: jour_de(texte(champ)) == REPERE):
+    if not attend(lambda: jour_de(texte(champ)) == REPERE, ATTENTE):
         raise RuntimeError(f"a pick on day {REPERE} after Return leaves the date field at {texte(champ)!r}")
     premier = ox + premier_pixel_du_point(TRACE + PREMIER_JOUR, s)
     dernier = ox + premier_pixel_du_point(TRACE + DERNIER_JOUR + 1, s)
@@ -117,11 +107,14 @@ def pique(s, bureau, champ, coin):
         attend(lambda: jour_de(texte(champ)) != REPERE, attente)
         date = texte(champ)
         voulu = pixel_du_graph(x - ox, TRACE, s)
-        fin = time.monotonic() + attente
-        bon, runs = marque(x, voulu)
-        while not bon and time.monotonic() < fin:
-            time.sleep(0.02)
-            bon, runs = marque(x, voulu)
+        vu = {}
+
+        def juste():
+            vu["bon"], vu["runs"] = marque(x, voulu)
+            return vu["bon"]
+
+        attend(juste, attente)
+        bon, runs = vu["bon"], vu["runs"]
         if jour_de(date) != voulu or not bon:
             faux.append(f"{x}(day {voulu}, field {date}, red {runs})")
     return faux, dernier - premier + 1
@@ -144,23 +137,11 @@ def main():
         place = fenetres.place("Solmarin")
         if place is None:
             raise RuntimeError("kwin shows no window titled Solmarin")
-        # The picks run along a row: the client area's left edge must lie on
-        # the device grid for the day under a device column to be known (its
-        # top edge need not: the noon row is many device pixels high). kwin
-        # places a window's frame on whole points, which at a fractional
-        # scale may put that edge between device pixels: the window is then
-        # moved onto the grid, as a user may move it. With
-        # SOLMARIN_KDE_TEL_QUEL=1 it stays there: kwin draws it from the
-        # nearest device pixel (half up), and the picks are checked against
-        # what is drawn.
-        placee = f"kwin placed its client area at ({place[0]:g}, {place[1]:g}) points"
-        if abs(place[0] * s - round(place[0] * s)) > 1e-3 and os.environ.get("SOLMARIN_KDE_TEL_QUEL") == "1":
-            placee += f", its left edge at device x {place[0] * s:.3f}, left there"
-        elif abs(place[0] * s - round(place[0] * s)) > 1e-3:
-            placee += f", its left edge at device x {place[0] * s:.3f}, moved onto the device grid"
-            place = fenetres.deplace("Solmarin", premier_pixel_du_point(place[0], s) / s, place[1])
-            if place is None or abs(place[0] * s - round(place[0] * s)) > 1e-3:
-                raise RuntimeError(f"{placee}: kwin did not move it there ({place})")
+        # kwin places a window's frame on whole points, which at a fractional
+        # scale may put the client area's edge between device pixels (683.5
+        # at 1.25): the window stays where kwin put it, as a user finds it.
+        placee = (f"kwin placed its client area at ({place[0]:g}, {place[1]:g}) points,"
+                  f" its corner at device ({place[0] * s:.3f}, {place[1] * s:.3f})")
         coin = tuple(premier_pixel_du_point(v, s) for v in place[:2])
         ou = f"{placee}; picked with it at ({coin[0]}, {coin[1]}) device pixels"
         bureau = Bureau(s)

@@ -10,10 +10,8 @@
 # Xvfb rather than kwin's virtual backend.
 #
 # By default 1, 1.15, 1.25, 1.5, 1.75, 2, 2.35 and 3, or the scales given.
-# A window whose left edge kwin puts between device pixels (at 1.15, 1.25,
-# 1.75 and 2.35) is moved onto the device grid first; SOLMARIN_KDE_TEL_QUEL=1
-# leaves it where kwin put it, where the picks at 1.15, 1.25 and 1.75 are
-# still one device pixel off what kwin draws.
+# The window stays where kwin puts it, its left edge between device pixels
+# at 1.15, 1.25, 1.75 and 2.35; the pointer goes to device pixels' corners.
 #
 # It needs kwin_wayland, kscreen-doctor, KDE's Wayland protocols, Xvfb,
 # ImageMagick, Python 3 with pyatspi and pywayland and a Qt of 6.5 or later with its Wayland plugin
