@@ -9,6 +9,7 @@ import time
 
 from gi.repository import Gio, GLib
 
+from accessibilite import attend
 from ecran import lit_ppm
 from marqueur import PAUSE, Geste
 BTN_LEFT = 0x110
@@ -49,14 +50,14 @@ def met_echelle(echelle):
     appel(*AFFICHAGE, "ApplyMonitorsConfig",
           GLib.Variant("(uua(iiduba(ssa{sv}))a{sv})",
                        (serie, 1, [(0, 0, echelle, 0, True, [(connecteur, mode, {})])], {})))
-    fin = time.monotonic() + 10
-    while time.monotonic() < fin:
+
+    def prise():
         _, logiques, _ = appel(*AFFICHAGE, "GetCurrentState", None,
                                "(ua((ssss)a(siiddada{sv})a{sv})a(iiduba(ssss)a{sv})a{sv})")[1:]
-        if logiques and abs(logiques[0][2] - echelle) < 1e-9:
-            return
-        time.sleep(0.05)
-    raise RuntimeError(f"mutter did not take the scale {echelle}")
+        return logiques and abs(logiques[0][2] - echelle) < 1e-9
+
+    if not attend(prise, 10.0):
+        raise RuntimeError(f"mutter did not take the scale {echelle}")
 
 
 class Bureau(Geste):
@@ -92,10 +93,7 @@ class Bureau(Geste):
                                           self.flux, None, Gio.DBusSignalFlags.NONE,
                                           lambda *a: setattr(self, "noeud", a[5][0]))
         self.rd("Start")
-        contexte = GLib.MainContext.default()
-        fin = time.monotonic() + 10
-        while self.noeud is None and time.monotonic() < fin:
-            contexte.iteration(False) or time.sleep(0.01)
+        attend(lambda: self.noeud is not None, 10.0)
         bus.signal_unsubscribe(abonnement)
         if self.noeud is None:
             raise RuntimeError("the screen-cast stream did not start (is PipeWire running?)")
@@ -164,20 +162,17 @@ def attend_hors_apercu():
     back: waits for the shell to leave it, then does that."""
     shell = ("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell")
 
-    def attend(actif):
-        fin = time.monotonic() + 10
-        while propriete(*shell, "OverviewActive") != actif:
-            if time.monotonic() > fin:
-                raise RuntimeError(f"gnome-shell's overview stays {'hidden' if actif else 'shown'}")
-            time.sleep(0.05)
+    def attend_apercu(actif):
+        if not attend(lambda: propriete(*shell, "OverviewActive") == actif, 10.0):
+            raise RuntimeError(f"gnome-shell's overview stays {'hidden' if actif else 'shown'}")
 
     def montre(actif):
         appel(*shell[:2], "org.freedesktop.DBus.Properties", "Set",
               GLib.Variant("(ssv)", (shell[2], "OverviewActive", GLib.Variant("b", actif))))
-        attend(actif)
+        attend_apercu(actif)
 
     try:
-        attend(False)
+        attend_apercu(False)
     except RuntimeError:
         montre(False)
     montre(True)

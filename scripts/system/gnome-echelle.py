@@ -23,16 +23,15 @@ import os
 import shutil
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
 
-from accessibilite import champ_date, texte
+from accessibilite import attend, champ_date, texte
 from bureau_gnome import EFFACE, FIN, PAUSE, RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
     ecran, met_echelle, moniteur
 import disposition
-from ecran import pixel_du_graph, premier_pixel_du_point
+from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
 from marqueur import jour_de, rouges
 
 # Where things lie in the window, in points, as the build wrote them beside
@@ -44,7 +43,11 @@ GRAPHE_X = D["GRAPH_X"]
 GAUCHE_TRACE = D["TRACE_GAUCHE"]
 PREMIER_JOUR, DERNIER_JOUR = 96, 107
 JAUNE = (255, 255, 0)  # daylight on the plot
-ATTENTE = 3.0  # seconds for the screen and the field to show a step's outcome
+MIDI = D["GRAPH_Y"] + D["LIGNE_MIDI"]  # the noon row, in points of the window
+# Seconds for the screen and the field to show a step's outcome: only against
+# a hang. After three misses at a scale (a broken scale), the short one.
+ATTENTE, ATTENTE_COURTE = 20.0, 0.5
+RETAPE = 3.0  # seconds before a click or the inputs are tried again
 
 
 def trace(image, s):
@@ -59,7 +62,7 @@ def trace(image, s):
             i = pixels.find(jaune, i + 1, 3 * (y + 1) * largeur)
         if i >= 0:
             gauche = i // 3 - y * largeur
-            colonne = gauche + round(100.5 * s)
+            colonne = gauche + pixel_dans_le_point(100, s)
             jours = [y for y in range(hauteur) if couleur(image, colonne, y) == JAUNE]
             return gauche, (jours[0] + jours[-1]) // 2
     return None
@@ -68,11 +71,7 @@ def trace(image, s):
 def pique(s, bureau, champ):
     """The picks at scale s with the pointer and keyboard of bureau; returns
     (wrong picks, number of columns, where)."""
-    fin = time.monotonic() + 20
-    repere = trace(ecran(), s)
-    while repere is None and time.monotonic() < fin:
-        time.sleep(0.1)
-        repere = trace(ecran(), s)
+    repere = attend(lambda: trace(ecran(), s), 20.0)
     if repere is None:
         raise RuntimeError("no chart on the screen")
     gauche, ligne = repere
@@ -89,27 +88,38 @@ def pique(s, bureau, champ):
         return {pixel_du_graph(milieu - decalage, GRAPHE_X + GAUCHE_TRACE, s),
                 int(((debut + fin + 1) / 2 - gauche) // s)}
 
-    # The window's corner, near enough to aim at its fields.
-    ox, oy = gauche - (GRAPHE_X + GAUCHE_TRACE) * s, ligne - 280 * s
+    # The window's corner in device pixels, near enough to aim at its fields,
+    # and the plot's columns.
+    ox, oy = decalage, ligne - pixel_dans_le_point(MIDI, s)
+
+    def colonne(point):  # the first device column of that point of the window
+        return decalage + premier_pixel_du_point(point, s)
+
+    attente = [ATTENTE, 0]  # the time a step may take, the misses so far
+    # The screen is read four points above the pointer, clear of the cursor.
+    lue = oy + pixel_dans_le_point(MIDI - 4, s)
 
     def lit(x, jour_voulu=None):
         """Reads until one red run holds x and is of the date field's day (or,
-        without x, of jour_voulu). The screen is read four points above the
-        pointer, clear of the cursor."""
-        fin = time.monotonic() + ATTENTE
-        while True:
-            runs = rouges(ecran(), ligne - round(4 * s), gauche, gauche + round(366 * s))
-            date = texte(champ)
+        without x, of jour_voulu)."""
+        vu = {}
+
+        def juste():
+            vu["runs"] = runs = rouges(ecran(), lue, gauche, colonne(GRAPHE_X + GAUCHE_TRACE + 366))
+            vu["date"] = date = texte(champ)
             jour = jour_de(date)
-            bon = len(runs) == 1
-            if bon:
-                bon = jour in jours_vus(*runs[0]) and \
-                    (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
-            if bon or time.monotonic() > fin:
-                return bon, runs, date
+            return len(runs) == 1 and jour in jours_vus(*runs[0]) and \
+                (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
+
+        bon = attend(juste, attente[0])
+        if not bon:
+            attente[1] += 1
+            if attente[1] >= 3:
+                attente[0] = ATTENTE_COURTE
+        return bon, vu["runs"], vu["date"]
 
     def vers(point):  # a device pixel of the monitor inside that point of the window
-        return round(ox + (point[0] + 0.5) * s), round(oy + (point[1] + 0.5) * s)
+        return ox + pixel_dans_le_point(point[0], s), oy + pixel_dans_le_point(point[1], s)
 
     # The pointer enters the window (see Bureau) and clicks the date field
     # until the field has the keyboard focus (the latitude field has it
@@ -117,10 +127,7 @@ def pique(s, bureau, champ):
     for _ in range(5):
         bureau.entre(*vers(DATE))
         bureau.clic(*vers(DATE))
-        fin = time.monotonic() + ATTENTE
-        while not champ.getState().contains(pyatspi.STATE_FOCUSED) and time.monotonic() < fin:
-            time.sleep(0.05)
-        if champ.getState().contains(pyatspi.STATE_FOCUSED):
+        if attend(lambda: champ.getState().contains(pyatspi.STATE_FOCUSED), RETAPE):
             break
     else:
         raise RuntimeError("the pointer does not reach the window: a click leaves the date field unfocused")
@@ -135,18 +142,15 @@ def pique(s, bureau, champ):
                 bureau.touche(EFFACE, True)
                 bureau.touche(EFFACE, False)
             bureau.tape(texte_tape)
-        fin = time.monotonic() + ATTENTE
-        while texte(champ) != "21/06/2024" and time.monotonic() < fin:
-            time.sleep(0.05)
-        if texte(champ) == "21/06/2024":
+        if attend(lambda: texte(champ) == "21/06/2024", RETAPE):
             break
     bureau.touche(RETOUR, True)
     bureau.touche(RETOUR, False)
     bon, runs, date = lit(None, 172)
     if not bon:
         raise RuntimeError(f"after Return the date field reads {date!r} and the noon row shows red at {runs}")
-    premier = gauche + int(PREMIER_JOUR * s)
-    dernier = gauche + int((DERNIER_JOUR + 1) * s)
+    premier = colonne(GRAPHE_X + GAUCHE_TRACE + PREMIER_JOUR)
+    dernier = colonne(GRAPHE_X + GAUCHE_TRACE + DERNIER_JOUR + 1)
     faux = []
     for x in range(premier, dernier + 1):
         bureau.clic(x, ligne, 1)

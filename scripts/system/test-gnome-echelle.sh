@@ -8,7 +8,7 @@
 # the screen must show exactly one red marker, of the day in the date field,
 # under the pointer.
 #
-# By default 1920 x 1080 at 2 and 2.308 (1920/832); SOLMARIN_GNOME_ECHELLES=toutes
+# By default 1920 x 1080 at 1.5, 2 and 2.308 (1920/832); SOLMARIN_GNOME_ECHELLES=toutes
 # runs every scale mutter offers at both sizes, a longer run;
 # SOLMARIN_GNOME_ECHELLES="1.5 2" those scales only, and SOLMARIN_GNOME_TAILLES
 # ("3000x2000") other monitor sizes. With SOLMARIN_GNOME_GARDE=DIR, the
@@ -95,7 +95,7 @@ case "${SOLMARIN_GNOME_ECHELLES:-}" in
     ;;
   "")
     tailles=(1920x1080)
-    echelles=(2 2.308)
+    echelles=(1.5 2 2.308)
     ;;
   *) # a list of scales, to look at some of them
     tailles=(1920x1080)
