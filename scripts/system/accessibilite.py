@@ -45,6 +45,24 @@ def attend(condition, secondes=10.0):
             return valeur
 
 
+class Patience:
+    """The time each step of a sweep may take to show its outcome: long, only
+    against a hang; after three misses (a broken scale), short, so that it
+    fails quickly instead of waiting out every step."""
+
+    def __init__(self, longue=20.0, courte=0.5):
+        self.secondes, self.courte, self.manques = longue, courte, 0
+
+    def attend(self, condition):
+        """attend(condition) within the step's time; a miss counts."""
+        valeur = attend(condition, self.secondes)
+        if not valeur:
+            self.manques += 1
+            if self.manques >= 3:
+                self.secondes = self.courte
+        return valeur
+
+
 def sur_montre(evenement):
     try:
         if evenement.detail1 and evenement.source.getRole() == pyatspi.ROLE_NOTIFICATION:

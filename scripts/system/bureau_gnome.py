@@ -74,6 +74,8 @@ class Bureau(Geste):
     a driver checks the click's effect and tries again. Likewise the first
     key makes the keyboard."""
 
+    FIN, EFFACE = FIN, EFFACE
+
     def __init__(self, connecteur):
         self.session = appel("org.gnome.Mutter.RemoteDesktop", "/org/gnome/Mutter/RemoteDesktop",
                              "org.gnome.Mutter.RemoteDesktop", "CreateSession", None, "(o)")[0]

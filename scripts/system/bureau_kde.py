@@ -55,6 +55,8 @@ class Bureau(Geste):
     """A fake input device of kwin at output scale echelle: positions in
     device pixels of the output, whose corner is the layout's origin."""
 
+    FIN, EFFACE = FIN, EFFACE
+
     def __init__(self, echelle):
         interface = protocole_faux()
         self.echelle = echelle

@@ -24,11 +24,10 @@ import shutil
 import subprocess
 import sys
 
-import pyatspi
 from gi.repository import GLib
 
-from accessibilite import attend, champ_date, texte
-from bureau_gnome import EFFACE, FIN, PAUSE, RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
+from accessibilite import Patience, attend, champ_date, texte
+from bureau_gnome import RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
     ecran, met_echelle, moniteur
 import disposition
 from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
@@ -95,7 +94,7 @@ def pique(s, bureau, champ):
     def colonne(point):  # the first device column of that point of the window
         return decalage + premier_pixel_du_point(point, s)
 
-    attente = [ATTENTE, 0]  # the time a step may take, the misses so far
+    patience = Patience(ATTENTE, ATTENTE_COURTE)
     # The screen is read four points above the pointer, clear of the cursor.
     lue = oy + pixel_dans_le_point(MIDI - 4, s)
 
@@ -111,41 +110,15 @@ def pique(s, bureau, champ):
             return len(runs) == 1 and jour in jours_vus(*runs[0]) and \
                 (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
 
-        bon = attend(juste, attente[0])
-        if not bon:
-            attente[1] += 1
-            if attente[1] >= 3:
-                attente[0] = ATTENTE_COURTE
+        bon = patience.attend(juste)
         return bon, vu["runs"], vu["date"]
 
     def vers(point):  # a device pixel of the monitor inside that point of the window
         return ox + pixel_dans_le_point(point[0], s), oy + pixel_dans_le_point(point[1], s)
 
-    # The pointer enters the window (see Bureau) and clicks the date field
-    # until the field has the keyboard focus (the latitude field has it
-    # when the window opens).
-    for _ in range(5):
-        bureau.entre(*vers(DATE))
-        bureau.clic(*vers(DATE))
-        if attend(lambda: champ.getState().contains(pyatspi.STATE_FOCUSED), RETAPE):
-            break
-    else:
-        raise RuntimeError("the pointer does not reach the window: a click leaves the date field unfocused")
-    # The keyboard is new to the program too: typed again until the field
-    # reads what was typed.
-    for _ in range(3):
-        for point, texte_tape in ((DATE, "21/06/2024"), (LATITUDE, "48.85")):
-            bureau.clic(*vers(point))
-            bureau.touche(FIN, True)
-            bureau.touche(FIN, False)
-            for _ in range(12):
-                bureau.touche(EFFACE, True)
-                bureau.touche(EFFACE, False)
-            bureau.tape(texte_tape)
-        if attend(lambda: texte(champ) == "21/06/2024", RETAPE):
-            break
-    bureau.touche(RETOUR, True)
-    bureau.touche(RETOUR, False)
+    # The pointer enters the window (see Bureau), then the inputs are typed.
+    bureau.saisit(champ, ((vers(DATE), "21/06/2024"), (vers(LATITUDE), "48.85")), bureau.entre, RETAPE)
+    bureau.frappe(RETOUR)
     bon, runs, date = lit(None, 172)
     if not bon:
         raise RuntimeError(f"after Return the date field reads {date!r} and the noon row shows red at {runs}")

@@ -23,12 +23,11 @@ import os
 import subprocess
 import sys
 
-import pyatspi
 from gi.repository import GLib
 
 import disposition
-from accessibilite import attend, champ_date, texte
-from bureau_kde import EFFACE, FIN, RETOUR, Bureau, Fenetres, ecran
+from accessibilite import Patience, attend, champ_date, texte
+from bureau_kde import RETOUR, Bureau, Fenetres, ecran
 from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
 from marqueur import jour_de, rouges
 
@@ -57,26 +56,8 @@ def pique(s, bureau, champ, coin):
         return ox + pixel_dans_le_point(point[0], s), oy + pixel_dans_le_point(point[1], s)
 
     # kwin gives the seat a pointer and a keyboard once the fake device is
-    # made, and the program binds them then: clicks on the date field until
-    # it has the keyboard focus (the latitude field has it when the window
-    # opens).
-    for _ in range(5):
-        bureau.clic(*vers(DATE))
-        if attend(lambda: champ.getState().contains(pyatspi.STATE_FOCUSED), 3):
-            break
-    else:
-        raise RuntimeError("the pointer does not reach the window: a click leaves the date field unfocused")
-    # Typed again until the field reads what was typed: the first keys may
-    # be lost while the program takes the new keyboard's keymap.
-    for _ in range(3):
-        for point, texte_tape in ((DATE, "21/06/2024"), (LATITUDE, "48.85")):
-            bureau.clic(*vers(point))
-            bureau.frappe(FIN)
-            for _ in range(12):
-                bureau.frappe(EFFACE)
-            bureau.tape(texte_tape)
-        if attend(lambda: texte(champ) == "21/06/2024", 3):
-            break
+    # made, and the program binds them then.
+    bureau.saisit(champ, ((vers(DATE), "21/06/2024"), (vers(LATITUDE), "48.85")))
     bureau.frappe(RETOUR)
     # The chart is drawn by Return; a pick on it before then does nothing.
     ligne = oy + pixel_dans_le_point(MIDI, s)
@@ -99,12 +80,12 @@ def pique(s, bureau, champ, coin):
         return bon, runs
 
     faux = []
+    patience = Patience(ATTENTE, ATTENTE_COURTE)
     for x in range(premier, dernier + 1):
-        attente = ATTENTE if len(faux) < 3 else ATTENTE_COURTE
         bureau.clic(repere, ligne, 1)
-        attend(lambda: jour_de(texte(champ)) == REPERE, attente)
+        attend(lambda: jour_de(texte(champ)) == REPERE, patience.secondes)
         bureau.clic(x, ligne, 1)
-        attend(lambda: jour_de(texte(champ)) != REPERE, attente)
+        attend(lambda: jour_de(texte(champ)) != REPERE, patience.secondes)
         date = texte(champ)
         voulu = pixel_du_graph(x - ox, TRACE, s)
         vu = {}
@@ -113,7 +94,7 @@ def pique(s, bureau, champ, coin):
             vu["bon"], vu["runs"] = marque(x, voulu)
             return vu["bon"]
 
-        attend(juste, attente)
+        patience.attend(juste)
         bon, runs = vu["bon"], vu["runs"]
         if jour_de(date) != voulu or not bon:
             faux.append(f"{x}(day {voulu}, field {date}, red {runs})")

@@ -1,7 +1,12 @@
 """The day picked on the chart, as the screen and the date field show it, for
-the pick sweeps of scripts/system/wayland-echelle.py (sway) and
-gnome-echelle.py (gnome-shell)."""
+the pick sweeps of scripts/system/wayland-echelle.py (sway),
+gnome-echelle.py (gnome-shell) and kde-echelle.py (kwin), and the gestures
+of the last two."""
 import time
+
+import pyatspi
+
+from accessibilite import attend, texte
 
 # Between a move and a press, or they may reach the window in the wrong order
 # or as one event.
@@ -10,7 +15,8 @@ PAUSE = 0.05
 
 class Geste:
     """The gestures of a sweep, for a desktop's driver that has bouge(x, y)
-    (device pixels), bouton(appuye) and touche(key, appuye)."""
+    (device pixels), bouton(appuye), touche(key, appuye) and tape(text), and
+    the keys FIN and EFFACE (End and BackSpace) in its own codes."""
 
     def frappe(self, touche):
         self.touche(touche, True)
@@ -26,6 +32,33 @@ class Geste:
             self.bouge(x, y + glisse)
             time.sleep(PAUSE)
         self.bouton(False)
+
+    def saisit(self, champ, saisies, entre=None, secondes=3.0):
+        """Clicks the first of saisies, ((x, y), text) pairs in device pixels
+        whose first is the date field champ, until that field has the
+        keyboard focus (entre(x, y) before each click, where the pointer
+        must cross onto the window first); then in each field replaces what
+        is there with its text, again until the date field reads its own:
+        the program may lose the first keys while it binds the seat's new
+        keyboard. Raises RuntimeError when the pointer does not reach it."""
+        (x, y), date = saisies[0]
+        for _ in range(5):
+            if entre is not None:
+                entre(x, y)
+            self.clic(x, y)
+            if attend(lambda: champ.getState().contains(pyatspi.STATE_FOCUSED), secondes):
+                break
+        else:
+            raise RuntimeError("the pointer does not reach the window: a click leaves the date field unfocused")
+        for _ in range(3):
+            for point, texte_tape in saisies:
+                self.clic(*point)
+                self.frappe(self.FIN)
+                for _ in range(12):
+                    self.frappe(self.EFFACE)
+                self.tape(texte_tape)
+            if attend(lambda: texte(champ) == date, secondes):
+                break
 
 
 def rouges(image, ligne, x0, x1):

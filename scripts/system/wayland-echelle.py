@@ -22,7 +22,7 @@ import sys
 from vncdotool import api
 
 import disposition
-from accessibilite import attend, champ_date, texte
+from accessibilite import Patience, attend, champ_date, texte
 from ecran import lit_ppm, pixel_dans_le_point, premier_pixel_du_point
 from marqueur import jour_de, rouges
 
@@ -83,7 +83,7 @@ def main():
 
     vnc = api.connect(f"127.0.0.1::{port}")
     statut = 0
-    attente = [ATTENTE, 0]  # the time a step may take, the misses so far
+    patience = Patience(ATTENTE, ATTENTE_COURTE)
     try:
         # Where sway centres the window, then one point to the right: the
         # surface's corner falls on two fractions of a device pixel.
@@ -125,11 +125,7 @@ def main():
                     return jour_vu == jour and (
                         runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
 
-                bon = attend(juste, attente[0])
-                if not bon:
-                    attente[1] += 1
-                    if attente[1] >= 3:
-                        attente[0] = ATTENTE_COURTE
+                bon = patience.attend(juste)
                 return bon, vu["runs"], vu["date"]
 
             if not decalage:
