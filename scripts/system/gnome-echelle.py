@@ -31,7 +31,7 @@ from bureau_gnome import RETOUR, Bureau, attend_hors_apercu, autorise_captures, 
     ecran, met_echelle, moniteur
 import disposition
 from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
-from marqueur import jour_de, rouges
+from marqueur import PointeurAbsent, jour_de, rouges
 
 # Where things lie in the window, in points, as the build wrote them beside
 # the program (or in $DISPOSITION).
@@ -147,6 +147,9 @@ def main():
     print(f"gnome {largeur}x{hauteur}: mutter offers the scales {' '.join(f'{e:g}' for e in offertes)}",
           flush=True)
     statut = 0
+    # With SOLMARIN_GNOME_A_REFAIRE=FILE, a scale where the pointer never
+    # reached the window is written to FILE, for a new gnome-shell to run.
+    a_refaire = os.environ.get("SOLMARIN_GNOME_A_REFAIRE")
     for s in echelles:
         try:
             met_echelle(s)
@@ -177,6 +180,14 @@ def main():
             else:
                 print(f"ok   gnome {largeur}x{hauteur} {s:g}: {ou}: one marker, of the day in the date field,"
                       f" under the pointer at all {n} device columns", flush=True)
+        except PointeurAbsent as e:
+            if a_refaire:
+                print(f"     gnome {largeur}x{hauteur} {s:g}: {e}; again under a new gnome-shell", flush=True)
+                with open(a_refaire, "a") as f:
+                    f.write(f"{s!r}\n")
+            else:
+                print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {e}", file=sys.stderr, flush=True)
+                statut = 1
         except (RuntimeError, GLib.Error) as e:
             print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {e}", file=sys.stderr, flush=True)
             statut = 1

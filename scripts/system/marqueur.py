@@ -13,6 +13,11 @@ from accessibilite import attend, texte
 PAUSE = 0.05
 
 
+class PointeurAbsent(RuntimeError):
+    """The desktop never gave the window the pointer: a fault of the
+    compositor's session, which a new one may not have."""
+
+
 class Geste:
     """The gestures of a sweep, for a desktop's driver that has bouge(x, y)
     (device pixels), bouton(appuye), touche(key, appuye) and tape(text), and
@@ -40,7 +45,7 @@ class Geste:
         must cross onto the window first); then in each field replaces what
         is there with its text, again until the date field reads its own:
         the program may lose the first keys while it binds the seat's new
-        keyboard. Raises RuntimeError when the pointer does not reach it."""
+        keyboard. Raises PointeurAbsent when the pointer does not reach it."""
         (x, y), date = saisies[0]
         for _ in range(5):
             if entre is not None:
@@ -49,7 +54,7 @@ class Geste:
             if attend(lambda: champ.getState().contains(pyatspi.STATE_FOCUSED), secondes):
                 break
         else:
-            raise RuntimeError("the pointer does not reach the window: a click leaves the date field unfocused")
+            raise PointeurAbsent("the pointer does not reach the window: a click leaves the date field unfocused")
         for _ in range(3):
             for point, texte_tape in saisies:
                 self.clic(*point)

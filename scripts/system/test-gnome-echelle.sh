@@ -104,24 +104,36 @@ case "${SOLMARIN_GNOME_ECHELLES:-}" in
 esac
 # shellcheck disable=SC2206 # a list of sizes, split on spaces
 [[ -z "${SOLMARIN_GNOME_TAILLES:-}" ]] || tailles=($SOLMARIN_GNOME_TAILLES)
+# mutter sometimes never gives the window the pointer, whatever the load,
+# for the whole life of one gnome-shell: the scales it did not reach run
+# again under a new one, three gnome-shells at most.
+ESSAIS=3
 for taille in "${tailles[@]}"; do
-  env -u DISPLAY -u WAYLAND_DISPLAY gnome-shell --headless --wayland --no-x11 --virtual-monitor "$taille" \
-    >"$tmp/gnome-shell-$taille.log" 2>&1 &
-  serveur_pid=$!
-  if ! attend_que 60 pret_ou_fini "$serveur_pid" shell_pret || ! shell_pret; then
-    tail -n 30 "$tmp/gnome-shell-$taille.log" >&2
-    echo "FAIL gnome $taille: gnome-shell did not start" >&2
-    echec=1
+  reste=("${echelles[@]}")
+  for ((essai = 1; essai <= ESSAIS; essai++)); do
+    env -u DISPLAY -u WAYLAND_DISPLAY gnome-shell --headless --wayland --no-x11 --virtual-monitor "$taille" \
+      >"$tmp/gnome-shell-$taille.log" 2>&1 &
+    serveur_pid=$!
+    if ! attend_que 60 pret_ou_fini "$serveur_pid" shell_pret || ! shell_pret; then
+      tail -n 30 "$tmp/gnome-shell-$taille.log" >&2
+      echo "FAIL gnome $taille: gnome-shell did not start" >&2
+      echec=1
+      arrete serveur_pid
+      break
+    fi
+    : >"$tmp/a-refaire"
+    encore=()
+    ((essai == ESSAIS)) || encore=(SOLMARIN_GNOME_A_REFAIRE="$tmp/a-refaire")
+    env "${encore[@]}" WAYLAND_DISPLAY=wayland-0 PYTHONPATH=scripts/system /usr/bin/python3 \
+      scripts/system/gnome-echelle.py "$PROGRAMME" "$tmp/programme-$taille.log" "${reste[@]}" || echec=1
+    if [[ -n "${SOLMARIN_GNOME_GARDE:-}" ]]; then
+      mkdir -p "$SOLMARIN_GNOME_GARDE/$taille"
+      cp "$tmp"/*.log "$TMPDIR"/ecran*.png "$SOLMARIN_GNOME_GARDE/$taille/" 2>/dev/null || true
+      rm -f "$TMPDIR"/ecran-faux-*.png
+    fi
     arrete serveur_pid
-    continue
-  fi
-  WAYLAND_DISPLAY=wayland-0 PYTHONPATH=scripts/system /usr/bin/python3 scripts/system/gnome-echelle.py \
-    "$PROGRAMME" "$tmp/programme-$taille.log" "${echelles[@]}" || echec=1
-  if [[ -n "${SOLMARIN_GNOME_GARDE:-}" ]]; then
-    mkdir -p "$SOLMARIN_GNOME_GARDE/$taille"
-    cp "$tmp"/*.log "$TMPDIR"/ecran*.png "$SOLMARIN_GNOME_GARDE/$taille/" 2>/dev/null || true
-    rm -f "$TMPDIR"/ecran-faux-*.png
-  fi
-  arrete serveur_pid
+    mapfile -t reste <"$tmp/a-refaire"
+    ((${#reste[@]})) || break
+  done
 done
 exit $echec
