@@ -28,7 +28,7 @@
 #       system tests labelled racine there, and the package installed on other
 #       fresh roots and started on X (scripts/gate/test-racine.sh SUITE); with
 #       RACINES_COMPLET=1, make bench, the screenshot tool and every system
-#       test but GNOME's (ctest -L system) there instead. The roots'
+#       test but GNOME's and KDE's (ctest -L system) there instead. The roots'
 #       downloads, and what make package installs, start in the background at
 #       the beginning and are joined before these stages.
 # Format and static analysis are pinned to one clang (scripts/dev/deps.sh

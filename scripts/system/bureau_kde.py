@@ -4,7 +4,7 @@ kwin's fake-input protocol (org_kde_kwin_fake_input, spoken with
 pywayland), the window's place through a KWin script, the screen read from
 the X server. kwin takes pointer positions in the logical coordinates of
 its layout; Bureau takes them in device pixels of the output and aims at
-their middles. Imported by kde-echelle.py."""
+their corners (ecran.position_du_pixel). Imported by kde-echelle.py."""
 import os
 import subprocess
 import sys
@@ -144,12 +144,11 @@ class Fenetres:
             time.sleep(0.1)
         return None
 
-    def js(self, titre, action=""):
-        """A KWin script that does action with the window titled titre (w),
-        then sends its client area's place back."""
+    def js(self, titre):
+        """A KWin script that sends the client area's place of the window
+        titled titre back."""
         return f"""for (const w of workspace.windowList())
     if (w.caption == {titre!r}) {{
-        {action}
         const g = w.clientGeometry;
         // Numbers cross D-Bus as whatever type their value suggests: sent as text.
         callDBus({bus.get_unique_name()!r}, "/Fenetre", "org.solmarin.Fenetre", "Place",

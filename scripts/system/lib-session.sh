@@ -194,6 +194,12 @@ bus_repond() {
     >/dev/null 2>&1
 }
 
+# nom_present NAME: NAME is owned on the session bus.
+nom_present() {
+  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
+}
+
 bus_accessible() {
   attend_que 10 bus_repond
 }

@@ -77,11 +77,6 @@ pw_pid=$!
 attend_que 10 pret_ou_fini "$pw_pid" test -S "$XDG_RUNTIME_DIR/pipewire-0" && [[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]] ||
   { cat "$tmp/pipewire.log" >&2; echo "test-gnome-echelle: PipeWire did not start" >&2; exit 1; }
 
-# nom_present NAME: NAME is owned on the session bus.
-nom_present() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
 shell_pret() {
   nom_present org.gnome.Mutter.RemoteDesktop && nom_present org.gnome.Shell.Screenshot &&
     [[ -S "$XDG_RUNTIME_DIR/wayland-0" ]]

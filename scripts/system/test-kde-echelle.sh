@@ -52,29 +52,19 @@ tmp=$(mktemp -d)
 kwin_pid=
 # shellcheck source=scripts/system/lib-session.sh
 . scripts/system/lib-session.sh # its clean-up stops Xvfb
-# shellcheck disable=SC2317 # called by the trap
-arrete() {
-  if [[ -n "$kwin_pid" ]]; then
-    kill "$kwin_pid" 2>/dev/null || true
-    wait "$kwin_pid" 2>/dev/null || true
-  fi
-  kwin_pid=
-}
-trap 'arrete; nettoie_x11' EXIT
+trap 'arrete kwin_pid; nettoie_x11' EXIT
 bus_accessible || { echo "test-kde-echelle: the accessibility bus does not start" >&2; exit 1; }
 
-# nom_present NAME: NAME is owned on the session bus.
-nom_present() {
-  dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
-    org.freedesktop.DBus.NameHasOwner "string:$1" 2>/dev/null | grep -q 'boolean true'
-}
 kwin_pret() {
   [[ -S "$XDG_RUNTIME_DIR/wayland-kde" ]] && nom_present org.kde.KWin
 }
-# echelle_kscreen: the scale kscreen-doctor reports for the output.
-echelle_kscreen() {
-  kscreen-doctor -o | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Scale:" { print $2; exit }'
+# sorties_kscreen FIELD COLUMN: column COLUMN of kscreen-doctor's first
+# output line whose first field is FIELD (its colours taken out).
+sorties_kscreen() {
+  kscreen-doctor -o | sed 's/\x1b\[[0-9;]*m//g' | awk -v f="$1" -v c="$2" '$1 == f { print $c; exit }'
 }
+# echelle_kscreen: the scale kscreen-doctor reports for the output.
+echelle_kscreen() { sorties_kscreen Scale: 2; }
 # a_l_echelle SCALE: kscreen-doctor reports SCALE for the output.
 a_l_echelle() {
   awk -v a="$(echelle_kscreen)" -v b="$1" 'BEGIN { exit !(a - b < 1e-6 && b - a < 1e-6) }'
@@ -96,22 +86,22 @@ for s in "${ECHELLES[@]}"; do
     tail -n 30 "$tmp/kwin-$s.log" >&2
     echo "FAIL kde $s: kwin_wayland did not start" >&2
     echec=1
-    arrete
+    arrete kwin_pid
     continue
   fi
   export WAYLAND_DISPLAY=wayland-kde
-  sortie=$(kscreen-doctor -o | sed 's/\x1b\[[0-9;]*m//g' | awk '$1 == "Output:" { print $3; exit }')
+  sortie=$(sorties_kscreen Output: 3)
   # kwin may report the new scale a moment after kscreen-doctor returns.
   if ! kscreen-doctor "output.$sortie.scale.$s" >"$tmp/kscreen.log" 2>&1 || ! attend_que 10 a_l_echelle "$s"; then
     cat "$tmp/kscreen.log" >&2
     echo "FAIL kde $s: kscreen-doctor did not set the scale of $sortie (it reports $(echelle_kscreen))" >&2
     echec=1
-    arrete
+    arrete kwin_pid
     continue
   fi
   PYTHONPATH=scripts/system /usr/bin/python3 scripts/system/kde-echelle.py "$PROGRAMME" "$tmp/programme.log" \
     "$s" || echec=1
   unset WAYLAND_DISPLAY
-  arrete
+  arrete kwin_pid
 done
 exit $echec
