@@ -25,10 +25,12 @@
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
 #   12. the README's commands on fresh roots of Debian 13 and of Debian testing,
 #       made with debootstrap, in a newcomer's order (make package first), the
-#       system tests labelled racine there, and the package installed on other
-#       fresh roots and started on X (scripts/gate/test-racine.sh SUITE); with
-#       RACINES_COMPLET=1, make bench, the screenshot tool and every system
-#       test but GNOME's and KDE's (ctest -L system) there instead. The roots'
+#       system tests labelled racine there, the picks under gnome-shell
+#       headless in the Debian 13 root (ctest -L gnome), and the package
+#       installed on other fresh roots and started on X
+#       (scripts/gate/test-racine.sh SUITE); with RACINES_COMPLET=1, make
+#       bench, the screenshot tool, every system test (ctest -L system),
+#       GNOME's picks at every scale mutter offers and KDE's there. The roots'
 #       downloads, and what make package installs, start in the background at
 #       the beginning and are joined before these stages.
 # Format and static analysis are pinned to one clang (scripts/dev/deps.sh
@@ -90,16 +92,19 @@ etape() {
 
 # The release roots' stages: which suites, and whether the system tests
 # labelled racine run there (--racine): Debian 13, the stable release, and
-# Debian testing run them all.
+# Debian testing run them all. The Debian 13 stage also runs the picks under
+# gnome-shell (--gnome), GNOME being Debian's default desktop.
 RACINES_SUITES=(trixie testing)
-declare -A RACINES_OPTIONS=([trixie]=--racine [testing]=--racine)
+declare -A RACINES_OPTIONS=([trixie]="--racine --gnome" [testing]=--racine)
 # make bench, scripts/dev/capture-ecran.sh and the whole ctest -L system in
-# the roots: only in the longer run, as the benchmarks' own Release build and
-# the other system tests (about 4 minutes more a stage) are too long for every
-# run.
+# the roots, GNOME's picks at every scale mutter offers for two monitor sizes
+# and KDE's (--kde): only in the longer run, as the benchmarks' own Release
+# build and the other system tests (about 4 minutes more a stage) are too
+# long for every run.
 RACINES_COMPLET=${RACINES_COMPLET:-0}
 if [[ "$RACINES_COMPLET" == 1 ]]; then
   for s in "${RACINES_SUITES[@]}"; do RACINES_OPTIONS[$s]+=" --complet"; done
+  RACINES_OPTIONS[trixie]+=" --kde"
 fi
 racines_journaux=$(mktemp -d)
 declare -A racines_pids=()
