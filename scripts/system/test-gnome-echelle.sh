@@ -19,9 +19,9 @@
 # kept in DIR.
 #
 # It needs gnome-shell, PipeWire, ImageMagick, Python 3 with pyatspi and a Qt
-# of 6.5 or later with its Wayland plugin (Debian 13, scripts/dev/deps.sh
-# gnome); elsewhere it skips (status 77) with one line saying what is
-# missing. It runs as root in a chroot too, on a /run/systemd of its own
+# of 6.5 or later with its Wayland plugin (Debian 13 and testing,
+# scripts/dev/deps.sh gnome); elsewhere it skips (status 77) with one line
+# saying what is missing. It runs as root in a chroot too, on a /run/systemd of its own
 # (scripts/gate/test-racine.sh --gnome mounts one): a folder left there by
 # the packages' installation makes gnome-shell look for logind.
 #
