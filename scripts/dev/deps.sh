@@ -9,7 +9,8 @@
 #                                 AT-SPI, Orca, screenshots)
 #   scripts/dev/deps.sh gnome     gnome-shell headless, for the GNOME system test
 #                                 (about 1.4 GB; scripts/gate/test-racine.sh
-#                                 --gnome installs it in a Debian 13 root)
+#                                 --gnome installs it in a Debian 13 or
+#                                 testing root)
 #   scripts/dev/deps.sh kde       kwin_wayland drawing into Xvfb, for the
 #                                 KDE Plasma system test (scripts/gate/test-racine.sh
 #                                 --kde installs it in a Debian 13 root)

@@ -17,8 +17,9 @@
 #      those whose names match REGEX); with --complet, the README's `ctest -L
 #      system` instead, every system test but those labelled gnome;
 #      with --gnome, gnome-shell there too (`scripts/dev/deps.sh gnome`) and
-#      `ctest -L gnome`: picks on the chart under gnome-shell at 1.5, 2 and 2.308,
-#      with --complet at every scale mutter offers for two monitor sizes;
+#      `ctest -L gnome`: picks on the chart under gnome-shell at three of the
+#      scales mutter offers for 1920x1080 (1.5, the largest fractional one
+#      and 2), with --complet at every scale it offers for two monitor sizes;
 #      with --kde, kwin_wayland there too (`scripts/dev/deps.sh kde`) and
 #      `ctest -L kde`: picks on the chart under kwin_wayland at the scales
 #      KDE offers, read back from the date field and the screen;

@@ -183,10 +183,11 @@ def attend_hors_apercu():
 
 def autorise_captures():
     """gnome-shell takes screenshots for the callers it knows, by the bus
-    name they own: this process takes gnome-screenshot's, on the private
-    session bus."""
+    name they own: this process takes the media keys' (gnome-settings-daemon
+    answers the Print key with a screenshot), on the private session bus.
+    gnome-shell 48 also knew gnome-screenshot's name; 50 no longer does."""
     appel("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
-          GLib.Variant("(su)", ("org.gnome.Screenshot", 4)), "(u)")
+          GLib.Variant("(su)", ("org.gnome.SettingsDaemon.MediaKeys", 4)), "(u)")
 
 
 def ecran():

@@ -9,8 +9,9 @@ scripts/system/test-gnome-echelle.sh, inside the session it starts, with
 gnome-shell running.
 
   gnome-echelle.py PROGRAM LOG SCALE...
-      SCALE: a scale mutter offers, to 1/1000 (1.739 is 1.7391304...); or
-      "toutes", every scale it offers for the monitor.
+      SCALE: a scale mutter offers, to 1/1000 (1.739 is 1.7391304...), and
+      one it does not offer fails; or "toutes", every scale it offers for
+      the monitor; or "quelques", three of them (see choisies).
 
 For each scale: starts PROGRAM, types 48.85 and 21/06/2024, presses Return,
 then on each device column of days 96 to 107 (to the first column of day
@@ -136,17 +137,36 @@ def pique(s, bureau, champ):
     return faux, dernier - premier + 1, f"plot's left edge at device column {gauche}, noon row {ligne}"
 
 
+def choisies(offertes, demandees):
+    """The scales to run among those mutter offers, and those asked for that
+    it does not offer. "toutes": every one. "quelques": the fractional one
+    nearest 1.5 (the commonest, whose points start on half device pixels),
+    the largest fractional one (the most device pixels a point, over the
+    longest run of points before the grids meet again) and 2, the integer
+    one beside them. Otherwise the scales listed, to 1/1000."""
+    if demandees == ["toutes"]:
+        return offertes, []
+    if demandees == ["quelques"]:
+        fractionnaires = [e for e in offertes if abs(e - round(e)) > 1e-3]
+        voulues = {e for e in offertes if abs(e - 2) < 1e-3}
+        if fractionnaires:
+            voulues |= {min(fractionnaires, key=lambda e: abs(e - 1.5)), max(fractionnaires)}
+        return sorted(voulues), []
+    pres = [e for e in offertes if any(abs(e - float(a)) < 1e-3 for a in demandees)]
+    return pres, [a for a in demandees if not any(abs(e - float(a)) < 1e-3 for e in offertes)]
+
+
 def main():
     programme, journal = sys.argv[1], sys.argv[2]
     autorise_captures()
     _, connecteur, _, largeur, hauteur, offertes = moniteur()
-    if sys.argv[3:] == ["toutes"]:
-        echelles = offertes
-    else:
-        echelles = [e for e in offertes if any(abs(e - float(a)) < 1e-3 for a in sys.argv[3:])]
+    echelles, absentes = choisies(offertes, sys.argv[3:])
     print(f"gnome {largeur}x{hauteur}: mutter offers the scales {' '.join(f'{e:g}' for e in offertes)}",
           flush=True)
     statut = 0
+    for a in absentes:
+        print(f"FAIL gnome {largeur}x{hauteur} {a}: mutter does not offer this scale", file=sys.stderr, flush=True)
+        statut = 1
     # With SOLMARIN_GNOME_A_REFAIRE=FILE, a scale where the pointer never
     # reached the window is written to FILE, for a new gnome-shell to run.
     a_refaire = os.environ.get("SOLMARIN_GNOME_A_REFAIRE")

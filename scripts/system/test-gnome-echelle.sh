@@ -8,17 +8,20 @@
 # the screen must show exactly one red marker, of the day in the date field,
 # under the pointer.
 #
-# By default 1920 x 1080 at 1.5, 2 and 2.308 (1920/832); SOLMARIN_GNOME_ECHELLES=toutes
-# runs every scale mutter offers at both sizes, a longer run;
-# SOLMARIN_GNOME_ECHELLES="1.5 2" those scales only, and SOLMARIN_GNOME_TAILLES
+# By default 1920 x 1080 at three scales mutter offers there: the
+# fractional one nearest 1.5, the largest fractional one and 2 (1.5, 2.308
+# and 2 on mutter 48; 1.5, 1.667 and 2 on mutter 50);
+# SOLMARIN_GNOME_ECHELLES=toutes runs every scale mutter offers at both
+# sizes, a longer run; SOLMARIN_GNOME_ECHELLES="1.5 2" those scales only
+# (one mutter does not offer fails), and SOLMARIN_GNOME_TAILLES
 # ("3000x2000") other monitor sizes. With SOLMARIN_GNOME_GARDE=DIR, the
 # program's output and the screenshot of each scale's first wrong pick are
 # kept in DIR.
 #
 # It needs gnome-shell, PipeWire, ImageMagick, Python 3 with pyatspi and a Qt
-# of 6.5 or later with its Wayland plugin (Debian 13, scripts/dev/deps.sh
-# gnome); elsewhere it skips (status 77) with one line saying what is
-# missing. It runs as root in a chroot too, on a /run/systemd of its own
+# of 6.5 or later with its Wayland plugin (Debian 13 and testing,
+# scripts/dev/deps.sh gnome); elsewhere it skips (status 77) with one line
+# saying what is missing. It runs as root in a chroot too, on a /run/systemd of its own
 # (scripts/gate/test-racine.sh --gnome mounts one): a folder left there by
 # the packages' installation makes gnome-shell look for logind.
 #
@@ -90,7 +93,7 @@ case "${SOLMARIN_GNOME_ECHELLES:-}" in
     ;;
   "")
     tailles=(1920x1080)
-    echelles=(1.5 2 2.308)
+    echelles=(quelques)
     ;;
   *) # a list of scales, to look at some of them
     tailles=(1920x1080)
