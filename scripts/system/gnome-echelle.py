@@ -30,7 +30,7 @@ from accessibilite import Patience, attend, champ_date, texte
 from bureau_gnome import RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
     ecran, met_echelle, moniteur
 import disposition
-from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
+from ecran import bord, pixel_dans_le_point, pixel_du_graph_reechantillonne, premier_pixel_du_point
 from marqueur import PointeurAbsent, jour_de, rouges
 
 # Where things lie in the window, in points, as the build wrote them beside
@@ -70,22 +70,23 @@ def trace(image, s):
 def pique(s, bureau, champ):
     """The picks at scale s with the pointer and keyboard of bureau; returns
     (wrong picks, number of columns, where)."""
-    repere = attend(lambda: trace(ecran(), s), 20.0)
-    if repere is None:
+    def repere_sur(image):
+        repere = trace(image, s)
+        return repere and (repere, image)
+
+    vu = attend(lambda: repere_sur(ecran()), 20.0)
+    if not vu:
         raise RuntimeError("no chart on the screen")
-    gauche, ligne = repere
-    # The day a red run shows: the window's grid at the monitor's scale, from
-    # the plot's left edge, gives it where the window paints at that scale
-    # (at 1.25, where dividing by the scale reads a one-column marker as the
-    # next day); dividing by the scale gives it where mutter resamples the
-    # window, painted at the fractional-scale protocol's nearest 1/120
-    # (2.25 on a monitor at 2.24719). Either must be the date field's day.
+    (gauche, ligne), image = vu
+    # The day a red run shows: the window's grid at the scale it paints at
+    # (the fractional-scale protocol's nearest 1/120), which mutter resamples
+    # to the monitor's, from where the plot's left edge begins to a fraction
+    # of a device pixel. It must be the date field's day.
+    debut_trace = bord(image, gauche, ligne)
     decalage = gauche - premier_pixel_du_point(GRAPHE_X + GAUCHE_TRACE, s)
 
     def jours_vus(debut, fin):
-        milieu = (debut + fin) // 2
-        return {pixel_du_graph(milieu - decalage, GRAPHE_X + GAUCHE_TRACE, s),
-                int(((debut + fin + 1) / 2 - gauche) // s)}
+        return {pixel_du_graph_reechantillonne((debut + fin + 1) / 2, debut_trace, GRAPHE_X + GAUCHE_TRACE, s)}
 
     # The window's corner in device pixels, near enough to aim at its fields,
     # and the plot's columns.
