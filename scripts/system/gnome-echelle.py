@@ -31,7 +31,7 @@ from bureau_gnome import RETOUR, Bureau, attend_hors_apercu, autorise_captures, 
     ecran, met_echelle, moniteur
 import disposition
 from ecran import bord, pixel_dans_le_point, pixel_du_graph_reechantillonne, premier_pixel_du_point
-from marqueur import PointeurAbsent, jour_de, rouges
+from marqueur import PointeurAbsent, centre_du_rouge, jour_de, rouges, sous_le_rouge
 
 # Where things lie in the window, in points, as the build wrote them beside
 # the program (or in $DISPOSITION).
@@ -81,12 +81,14 @@ def pique(s, bureau, champ):
     # The day a red run shows: the window's grid at the scale it paints at
     # (the fractional-scale protocol's nearest 1/120), which mutter resamples
     # to the monitor's, from where the plot's left edge begins to a fraction
-    # of a device pixel. It must be the date field's day.
+    # of a device pixel, at the run's centre weighted by its red. It must be
+    # the date field's day.
     debut_trace = bord(image, gauche, ligne)
     decalage = gauche - premier_pixel_du_point(GRAPHE_X + GAUCHE_TRACE, s)
 
-    def jours_vus(debut, fin):
-        return {pixel_du_graph_reechantillonne((debut + fin + 1) / 2, debut_trace, GRAPHE_X + GAUCHE_TRACE, s)}
+    def jour_vu(image, debut, fin):
+        return pixel_du_graph_reechantillonne(centre_du_rouge(image, lue, debut, fin), debut_trace,
+                                              GRAPHE_X + GAUCHE_TRACE, s)
 
     # The window's corner in device pixels, near enough to aim at its fields,
     # and the plot's columns.
@@ -100,16 +102,17 @@ def pique(s, bureau, champ):
     lue = oy + pixel_dans_le_point(MIDI - 4, s)
 
     def lit(x, jour_voulu=None):
-        """Reads until one red run holds x and is of the date field's day (or,
-        without x, of jour_voulu)."""
+        """Reads until one red run lies under x (marqueur.sous_le_rouge) and is
+        of the date field's day (or, without x, of jour_voulu)."""
         vu = {}
 
         def juste():
-            vu["runs"] = runs = rouges(ecran(), lue, gauche, colonne(GRAPHE_X + GAUCHE_TRACE + 366))
+            image = ecran()
+            vu["runs"] = runs = rouges(image, lue, gauche, colonne(GRAPHE_X + GAUCHE_TRACE + 366))
             vu["date"] = date = texte(champ)
             jour = jour_de(date)
-            return len(runs) == 1 and jour in jours_vus(*runs[0]) and \
-                (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
+            return len(runs) == 1 and jour == jour_vu(image, *runs[0]) and \
+                (sous_le_rouge(image, lue, *runs[0], x) if x is not None else jour == jour_voulu)
 
         bon = patience.attend(juste)
         return bon, vu["runs"], vu["date"]
