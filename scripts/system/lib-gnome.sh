@@ -1,13 +1,23 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2154 # tmp is the caller's
 # gnome-shell headless on Wayland for the system tests, inside the private
 # session bus that lib-session.sh's dans_une_session_dbus makes (source
-# lib-session.sh first, and set tmp, a scratch directory). It defines:
+# lib-session.sh first, and set tmp, a scratch directory, before calling
+# prepare_gnome or demarre_gnome). It defines:
+#   saute_sans_gnome NAME PROGRAM [TOOL...]  ends the script NAME with status
+#                           2 when PROGRAM is not built, and with status 77
+#                           and one line when gnome-shell, PipeWire,
+#                           ImageMagick, D-Bus's tools, the AT-SPI bus, Python
+#                           3 with pyatspi or a TOOL is missing, or when
+#                           PROGRAM's Qt cannot follow a fractional scale on
+#                           Wayland;
 #   prepare_gnome NAME      what gnome-shell needs around it: a private system
 #                           bus that answers that logind, the accounts and the
 #                           network do not run (its pid in bus_pid, its
 #                           address exported); the settings it reads from a
-#                           key file (fractional scales, which mutter 48 keeps
-#                           behind an experimental feature; no animations;
+#                           key file, not dconf (fractional scales, which
+#                           mutter 48 keeps behind an experimental feature,
+#                           on by default from mutter 50; no animations;
 #                           no key repeat, since each key of the remote desktop
 #                           is a D-Bus call of its own, and a late release
 #                           would repeat it); PipeWire for the screen-cast
@@ -24,7 +34,16 @@
 
 bus_pid=
 pw_pid=
-: "${tmp:?lib-gnome.sh needs tmp, a scratch directory}"
+
+saute_sans_gnome() {
+  local nom=$1 programme=$2
+  shift 2
+  exige "$nom" "$programme"
+  saute_sans "$nom" gnome-shell pipewire convert dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher \
+    python3 "$@"
+  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || { echo "skip $nom: python3-pyatspi is not installed"; exit 77; }
+  saute_sans_echelle_wayland "$nom" "$programme"
+}
 
 prepare_gnome() {
   local nom=$1

@@ -19,13 +19,10 @@ NOM=test-presse-papiers-gnome
 if [[ "${1:-}" != --dans-la-session ]]; then
   PROGRAMME=${1:-build/solmarin}
   # shellcheck source=scripts/system/lib-session.sh
-  . scripts/system/lib-session.sh # exige, saute_sans
-  exige "$NOM" "$PROGRAMME"
-  saute_sans "$NOM" gnome-shell pipewire convert dbus-run-session dbus-send \
-    /usr/libexec/at-spi-bus-launcher python3 wl-paste
-  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-    { echo "skip $NOM: python3-pyatspi is not installed"; exit 77; }
-  saute_sans_echelle_wayland "$NOM" "$PROGRAMME"
+  . scripts/system/lib-session.sh
+  # shellcheck source=scripts/system/lib-gnome.sh
+  . scripts/system/lib-gnome.sh
+  saute_sans_gnome "$NOM" "$PROGRAMME" wl-paste
   tmp=$(mktemp -d)
   # shellcheck source=scripts/system/lib-session.sh
   . scripts/system/lib-session.sh
