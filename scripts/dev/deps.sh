@@ -77,7 +77,7 @@ system's own package manager what "$but" needs:
            platform theme and Wayland plugin, the Adwaita GTK themes, Weston,
            D-Bus, the AT-SPI bus, Python 3 with pyatspi, Orca
   gnome    gnome-shell and mutter's tools, PipeWire, ImageMagick, Python 3
-           with pyatspi, Qt 6's Wayland plugin
+           with pyatspi, Qt 6's Wayland plugin, wl-clipboard
   kde      kwin_wayland with the Breeze decoration, kscreen-doctor, KDE's
            Wayland protocols, Xvfb, ImageMagick, Python 3 with pyatspi and
            pywayland, Qt 6's Wayland plugin
@@ -167,8 +167,9 @@ POUR_SYSTEME=(
   sway wayvnc vncdotool? grim
 )
 # gnome-shell headless on Wayland: its remote-desktop pointer needs a
-# screen-cast stream, which goes through PipeWire.
-POUR_GNOME=(gnome-shell mutter-common-bin pipewire imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland)
+# screen-cast stream, which goes through PipeWire; wl-paste reads its clipboard.
+POUR_GNOME=(gnome-shell mutter-common-bin pipewire imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland
+  wl-clipboard)
 # kwin_wayland drawing its output into a window of Xvfb, read with
 # ImageMagick; Breeze, KDE's window decoration; kscreen-doctor sets the
 # output's scale; the pointer comes from kwin's fake-input protocol (its

@@ -63,6 +63,27 @@ class Patience:
         return valeur
 
 
+# The menu items that got the focus, in order, once sur_focus listens to
+# object:state-changed:focused: a popup menu is not among the application's
+# children, its items reach screen readers as they get the focus.
+elements_focalises = []
+
+
+def sur_focus(evenement):
+    try:
+        if evenement.detail1 and evenement.source.getRole() == pyatspi.ROLE_MENU_ITEM:
+            elements_focalises.append(evenement.source)
+    except Exception:  # a source gone meanwhile
+        pass
+
+
+def montre(objet):
+    try:
+        return objet.getState().contains(pyatspi.STATE_SHOWING)
+    except Exception:  # gone
+        return False
+
+
 def sur_montre(evenement):
     try:
         if evenement.detail1 and evenement.source.getRole() == pyatspi.ROLE_NOTIFICATION:

@@ -1,7 +1,8 @@
 """What the system tests read from screenshots, in one place: PPM pictures,
 the window's grid of points over device pixels (the rule of
-app/PixelsEcran.h) and the contrast of a colour on another (WCAG 2, as
-chart/Contraste does)."""
+app/PixelsEcran.h), also as a compositor that resamples the window shows
+it, and the contrast of a colour on another (WCAG 2, as chart/Contraste
+does)."""
 import math
 
 
@@ -72,6 +73,37 @@ def pixel_du_graph(p, origine, echelle):
     while premier_pixel_du_point(point + 1, echelle) <= p:
         point += 1
     return point - origine
+
+
+def echelle_peinte(echelle):
+    """The scale a Wayland client paints at on a monitor at ECHELLE: the
+    fractional-scale protocol gives it in 120ths (1.7416667 at 1.7391304), and
+    the compositor resamples the buffer to the monitor's scale."""
+    return round(echelle * 120) / 120
+
+
+def bord(image, x, y):
+    """Where, to a fraction of a device pixel, a region whose first whole
+    pixel on row y is x begins: a compositor that resamples a window blends
+    pixel x - 1 between its neighbours, and the share of pixel x's colour in
+    it is the share of the region. x itself when x - 1 is not a blend."""
+    dedans, melange, dehors = pixel(image, x, y), pixel(image, x - 1, y), pixel(image, x - 2, y)
+    ecart = [a - b for a, b in zip(dedans, dehors)]
+    norme = sum(e * e for e in ecart)
+    part = sum((m - b) * e for m, b, e in zip(melange, dehors, ecart)) / norme if norme else 0
+    return x - min(max(part, 0.0), 1.0)
+
+
+def pixel_du_graph_reechantillonne(x, debut, origine, echelle):
+    """The chart pixel that device position x (a fraction: a pixel's middle
+    is p + 0.5) shows on a monitor at ECHELLE, for a window painted at
+    echelle_peinte(ECHELLE) whose chart pixel 0, point origine, begins at
+    device position debut (bord). The window's grid (pixel_du_graph) at the
+    scale it paints at, over buffer pixels stretched by the ratio of the two
+    scales; where they are equal, the grid at ECHELLE."""
+    peinte = echelle_peinte(echelle)
+    tampon = premier_pixel_du_point(origine, peinte) + (x - debut) * peinte / echelle
+    return pixel_du_graph(math.floor(tampon), origine, peinte)
 
 
 def luminance(c):

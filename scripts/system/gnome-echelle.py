@@ -31,8 +31,8 @@ from accessibilite import Patience, attend, champ_date, texte
 from bureau_gnome import RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
     ecran, met_echelle, moniteur
 import disposition
-from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
-from marqueur import PointeurAbsent, jour_de, rouges
+from ecran import bord, pixel_dans_le_point, pixel_du_graph_reechantillonne, premier_pixel_du_point
+from marqueur import PointeurAbsent, centre_du_rouge, jour_de, rouges, sous_le_rouge
 
 # Where things lie in the window, in points, as the build wrote them beside
 # the program (or in $DISPOSITION).
@@ -71,22 +71,25 @@ def trace(image, s):
 def pique(s, bureau, champ):
     """The picks at scale s with the pointer and keyboard of bureau; returns
     (wrong picks, number of columns, where)."""
-    repere = attend(lambda: trace(ecran(), s), 20.0)
-    if repere is None:
+    def repere_sur(image):
+        repere = trace(image, s)
+        return repere and (repere, image)
+
+    vu = attend(lambda: repere_sur(ecran()), 20.0)
+    if not vu:
         raise RuntimeError("no chart on the screen")
-    gauche, ligne = repere
-    # The day a red run shows: the window's grid at the monitor's scale, from
-    # the plot's left edge, gives it where the window paints at that scale
-    # (at 1.25, where dividing by the scale reads a one-column marker as the
-    # next day); dividing by the scale gives it where mutter resamples the
-    # window, painted at the fractional-scale protocol's nearest 1/120
-    # (2.25 on a monitor at 2.24719). Either must be the date field's day.
+    (gauche, ligne), image = vu
+    # The day a red run shows: the window's grid at the scale it paints at
+    # (the fractional-scale protocol's nearest 1/120), which mutter resamples
+    # to the monitor's, from where the plot's left edge begins to a fraction
+    # of a device pixel, at the run's centre weighted by its red. It must be
+    # the date field's day.
+    debut_trace = bord(image, gauche, ligne)
     decalage = gauche - premier_pixel_du_point(GRAPHE_X + GAUCHE_TRACE, s)
 
-    def jours_vus(debut, fin):
-        milieu = (debut + fin) // 2
-        return {pixel_du_graph(milieu - decalage, GRAPHE_X + GAUCHE_TRACE, s),
-                int(((debut + fin + 1) / 2 - gauche) // s)}
+    def jour_vu(image, debut, fin):
+        return pixel_du_graph_reechantillonne(centre_du_rouge(image, lue, debut, fin), debut_trace,
+                                              GRAPHE_X + GAUCHE_TRACE, s)
 
     # The window's corner in device pixels, near enough to aim at its fields,
     # and the plot's columns.
@@ -100,16 +103,17 @@ def pique(s, bureau, champ):
     lue = oy + pixel_dans_le_point(MIDI - 4, s)
 
     def lit(x, jour_voulu=None):
-        """Reads until one red run holds x and is of the date field's day (or,
-        without x, of jour_voulu)."""
+        """Reads until one red run lies under x (marqueur.sous_le_rouge) and is
+        of the date field's day (or, without x, of jour_voulu)."""
         vu = {}
 
         def juste():
-            vu["runs"] = runs = rouges(ecran(), lue, gauche, colonne(GRAPHE_X + GAUCHE_TRACE + 366))
+            image = ecran()
+            vu["runs"] = runs = rouges(image, lue, gauche, colonne(GRAPHE_X + GAUCHE_TRACE + 366))
             vu["date"] = date = texte(champ)
             jour = jour_de(date)
-            return len(runs) == 1 and jour in jours_vus(*runs[0]) and \
-                (runs[0][0] <= x <= runs[0][1] if x is not None else jour == jour_voulu)
+            return len(runs) == 1 and jour == jour_vu(image, *runs[0]) and \
+                (sous_le_rouge(image, lue, *runs[0], x) if x is not None else jour == jour_voulu)
 
         bon = patience.attend(juste)
         return bon, vu["runs"], vu["date"]

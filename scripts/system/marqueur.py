@@ -85,6 +85,35 @@ def rouges(image, ligne, x0, x1):
     return runs
 
 
+def rougeur(image, ligne, x):
+    """How much of pixel x of row ligne is the red marker, 0 to 1: red 1;
+    yellow, navy, white and magenta 0; a blend of red and the plot between."""
+    largeur, _, pixels = image
+    r, v, b = pixels[3 * (ligne * largeur + x):3 * (ligne * largeur + x) + 3]
+    return min(max(r - v - b, 0), 255) / 255
+
+
+def centre_du_rouge(image, ligne, debut, fin):
+    """Where the red of the run debut..fin of row ligne is centred, in device
+    positions (a pixel's middle is x + 0.5), the run and a pixel either side
+    weighted by how red they are: a compositor that resamples the window
+    spreads a marker over pixels it blends with the plot, and keeps its
+    centre."""
+    poids = [(rougeur(image, ligne, x), x + 0.5) for x in range(debut - 1, fin + 2)]
+    return sum(w * x for w, x in poids) / sum(w for w, _ in poids)
+
+
+def sous_le_rouge(image, ligne, debut, fin, x):
+    """Whether a pointer sent to device pixel x, which lies on its corner, is
+    under the red run debut..fin of row ligne: x is one of the run's pixels,
+    or, where the compositor resamples the window and blends the pixel a
+    day's column ends in, x's corner lies within the red's share of the
+    pixels at the run's ends."""
+    gauche = debut - rougeur(image, ligne, debut - 1) + 1 - rougeur(image, ligne, debut)
+    droite = fin + rougeur(image, ligne, fin) + rougeur(image, ligne, fin + 1)
+    return debut <= x <= fin or gauche <= x < droite
+
+
 def jour_de(date):
     """Day of the year counted from 1 January, from "dd/mm/yyyy"."""
     try:

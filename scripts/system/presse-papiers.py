@@ -29,7 +29,8 @@ import pyatspi
 
 import accessibilite as a
 import disposition
-from accessibilite import attend, focalise, tape, texte, touches, tous, verifie
+from accessibilite import attend, elements_focalises, focalise, montre, sur_focus, tape, texte, touches, tous, \
+    verifie
 
 PROGRAMME = sys.argv[1]
 # Where the window puts its chart, in points ($DISPOSITION or beside the program).
@@ -53,24 +54,6 @@ def application_de(pid):
         if app.get_process_id() == pid:
             return app
     return None
-
-
-elements_focalises = []
-
-
-def sur_focus(evenement):
-    try:
-        if evenement.detail1 and evenement.source.getRole() == pyatspi.ROLE_MENU_ITEM:
-            elements_focalises.append(evenement.source)
-    except Exception:  # a source gone meanwhile
-        pass
-
-
-def montre(objet):
-    try:
-        return objet.getState().contains(pyatspi.STATE_SHOWING)
-    except Exception:  # gone
-        return False
 
 
 def elements(menu):

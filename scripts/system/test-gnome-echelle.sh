@@ -29,17 +29,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 
-SAUTE=77
 if [[ "${1:-}" != --dans-la-session ]]; then
   PROGRAMME=${1:-build/solmarin}
   # shellcheck source=scripts/system/lib-session.sh
-  . scripts/system/lib-session.sh # exige, saute_sans
-  exige test-gnome-echelle "$PROGRAMME"
-  saute_sans test-gnome-echelle gnome-shell pipewire convert dbus-run-session dbus-send \
-    /usr/libexec/at-spi-bus-launcher python3
-  /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
-    { echo "skip test-gnome-echelle: python3-pyatspi is not installed"; exit $SAUTE; }
-  saute_sans_echelle_wayland test-gnome-echelle "$PROGRAMME"
+  . scripts/system/lib-session.sh
+  # shellcheck source=scripts/system/lib-gnome.sh
+  . scripts/system/lib-gnome.sh
+  saute_sans_gnome test-gnome-echelle "$PROGRAMME"
   tmp=$(mktemp -d)
   # shellcheck source=scripts/system/lib-session.sh
   . scripts/system/lib-session.sh
@@ -50,40 +46,14 @@ fi
 # Inside the session bus: --dans-la-session PROGRAM
 PROGRAMME=$2
 tmp=$(mktemp -d)
-pw_pid=
-bus_pid=
 # shellcheck source=scripts/system/lib-session.sh
 . scripts/system/lib-session.sh
+# shellcheck source=scripts/system/lib-gnome.sh
+. scripts/system/lib-gnome.sh
 trap 'arrete serveur_pid pw_pid bus_pid; rm -rf "$tmp"' EXIT
 bus_accessible || { echo "test-gnome-echelle: the accessibility bus does not start" >&2; exit 1; }
 
-# gnome-shell asks the system bus for logind, the accounts and the network;
-# a private one answers that none of them runs.
-dbus-daemon --config-file=/usr/share/dbus-1/session.conf --nofork --print-address=3 3>"$tmp/bus-systeme" \
-  2>/dev/null &
-bus_pid=$!
-attend_que 10 pret_ou_fini "$bus_pid" test -s "$tmp/bus-systeme" && [[ -s "$tmp/bus-systeme" ]] ||
-  { echo "test-gnome-echelle: the private system bus did not start" >&2; exit 1; }
-DBUS_SYSTEM_BUS_ADDRESS=$(head -n 1 "$tmp/bus-systeme")
-export DBUS_SYSTEM_BUS_ADDRESS
-
-# mutter 48 gives fractional scales only with this experimental feature (on
-# by default from mutter 50): the settings come from a key file, not dconf.
-export GSETTINGS_BACKEND=keyfile XDG_CONFIG_HOME="$HOME/.config"
-mkdir -p "$XDG_CONFIG_HOME/glib-2.0/settings"
-printf "[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n[org/gnome/desktop/interface]\nenable-animations=false\n" \
-  >"$XDG_CONFIG_HOME/glib-2.0/settings/keyfile"
-
-# The screen-cast stream that the remote-desktop session needs goes through PipeWire.
-pipewire >"$tmp/pipewire.log" 2>&1 &
-pw_pid=$!
-attend_que 10 pret_ou_fini "$pw_pid" test -S "$XDG_RUNTIME_DIR/pipewire-0" && [[ -S "$XDG_RUNTIME_DIR/pipewire-0" ]] ||
-  { cat "$tmp/pipewire.log" >&2; echo "test-gnome-echelle: PipeWire did not start" >&2; exit 1; }
-
-shell_pret() {
-  nom_present org.gnome.Mutter.RemoteDesktop && nom_present org.gnome.Shell.Screenshot &&
-    [[ -S "$XDG_RUNTIME_DIR/wayland-0" ]]
-}
+prepare_gnome test-gnome-echelle || exit 1
 
 echec=0
 case "${SOLMARIN_GNOME_ECHELLES:-}" in
@@ -109,11 +79,7 @@ ESSAIS=3
 for taille in "${tailles[@]}"; do
   reste=("${echelles[@]}")
   for ((essai = 1; essai <= ESSAIS; essai++)); do
-    env -u DISPLAY -u WAYLAND_DISPLAY gnome-shell --headless --wayland --no-x11 --virtual-monitor "$taille" \
-      >"$tmp/gnome-shell-$taille.log" 2>&1 &
-    serveur_pid=$!
-    if ! attend_que 60 pret_ou_fini "$serveur_pid" shell_pret || ! shell_pret; then
-      tail -n 30 "$tmp/gnome-shell-$taille.log" >&2
+    if ! demarre_gnome "$taille" "$tmp/gnome-shell-$taille.log"; then
       echo "FAIL gnome $taille: gnome-shell did not start" >&2
       echec=1
       arrete serveur_pid
