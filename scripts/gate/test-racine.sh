@@ -274,7 +274,7 @@ if [[ "$racine" == oui ]]; then
         echo "FAIL $nom: $test skipped itself in the release's root" >&2
         exit 1
       fi
-      echo "skip $nom: $raison"
+      echo "skip $nom: ${raison#skip }"
       sautes+=("$test")
     done
     saute=
