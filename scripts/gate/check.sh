@@ -135,10 +135,13 @@ suite() {
 }
 
 # Sanitizer settings for the steps that run the sanitized build. Leaks are
-# findings; the suppressions name only Qt's and the system's own.
+# findings; the suppressions name only Qt's and the system's own. Their path
+# is taken here, in the clone's root: the suite's step calls this from
+# build-asan/.
+SUPPRESSIONS_LSAN=$PWD/tests/lsan.supp
 avec_sanitizers() {
   ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1 \
-    LSAN_OPTIONS=suppressions="$PWD/tests/lsan.supp":print_suppressions=0 \
+    LSAN_OPTIONS=suppressions="$SUPPRESSIONS_LSAN":print_suppressions=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$@"
 }

@@ -259,12 +259,29 @@ if [[ "$racine" == oui ]]; then
       "a system test (ctest ${quels[*]})"
     cat "$tmp/racine.log"
     # Every tool of the system tests was installed just above: a test that
-    # skips itself here lacks something this release should have.
-    if grep -q '(Skipped)' "$tmp/racine.log"; then
-      echo "FAIL $nom: a system test skipped itself in the release's root" >&2
-      exit 1
-    fi
-    echo "ok   $nom: $outils; $n system tests (ctest ${quels[*]}) passed, in $((SECONDS - t0)) s"
+    # skips itself here lacks something this release should have. One skip
+    # is the release's own: Wayland's fractional scales where Qt is older
+    # than 6.5 (Debian 12), as the test itself decides and says; ctest keeps
+    # a skipped test's line in its log.
+    mapfile -t sautes_ici < <(sed -n 's/^[[:space:]]*[0-9]\+ - \(system\.[^ ]*\) (Skipped)$/\1/p' "$tmp/racine.log")
+    sautes=()
+    for test in "${sautes_ici[@]}"; do
+      raison=
+      if [[ "$test" == system.wayland-echelle ]]; then
+        raison=$(grep -m1 '^skip test-wayland-echelle: Qt .* has no fractional scaling on Wayland' \
+          "$construction/root/solmarin/build/Testing/Temporary/LastTest.log" || true)
+      fi
+      if [[ -z "$raison" ]]; then
+        echo "FAIL $nom: $test skipped itself in the release's root" >&2
+        exit 1
+      fi
+      echo "skip $nom: ${raison#skip }"
+      sautes+=("$test")
+    done
+    saute=
+    ((${#sautes[@]} == 0)) || saute=", ${sautes[*]} skipped for this release's Qt"
+    echo "ok   $nom: $outils; $((n - ${#sautes[@]})) system tests (ctest ${quels[*]}) passed$saute," \
+      "in $((SECONDS - t0)) s"
   fi
 fi
 

@@ -24,11 +24,13 @@ if [[ "${1:-}" != --dans-la-session ]]; then
   # shellcheck source=scripts/system/lib-session.sh
   . scripts/system/lib-session.sh # exige, saute_sans
   exige test-wayland-echelle "$PROGRAMME"
+  # The Qt first: where it is too old (Debian 12), that is the reason to give,
+  # whatever tools that release also lacks.
+  saute_sans_echelle_wayland test-wayland-echelle "$PROGRAMME"
   saute_sans test-wayland-echelle sway swaymsg wayvnc grim dbus-run-session dbus-send \
     /usr/libexec/at-spi-bus-launcher python3
   /usr/bin/python3 -c 'import pyatspi, vncdotool' 2>/dev/null ||
     { echo "skip test-wayland-echelle: python3-pyatspi or vncdotool is not installed"; exit $SAUTE; }
-  saute_sans_echelle_wayland test-wayland-echelle "$PROGRAMME"
 
   tmp=$(mktemp -d)
   # shellcheck source=scripts/system/lib-session.sh
