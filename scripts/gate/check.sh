@@ -25,8 +25,8 @@
 #   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
 #   12. the README's commands on fresh roots of Debian 13 and of Debian testing,
 #       made with debootstrap, in a newcomer's order (make package first), the
-#       system tests labelled racine there, the picks under gnome-shell
-#       headless in the Debian 13 root (ctest -L gnome), and the package
+#       system tests labelled racine there, the GNOME tests under
+#       gnome-shell headless (ctest -L gnome), and the package
 #       installed on other fresh roots and started on X
 #       (scripts/gate/test-racine.sh SUITE); with RACINES_COMPLET=1, make
 #       bench, the screenshot tool, every system test (ctest -L system),
@@ -92,10 +92,11 @@ etape() {
 
 # The release roots' stages: which suites, and whether the system tests
 # labelled racine run there (--racine): Debian 13, the stable release, and
-# Debian testing run them all. The Debian 13 stage also runs the picks under
-# gnome-shell (--gnome), GNOME being Debian's default desktop.
+# Debian testing run them all. Both also run the GNOME tests under
+# gnome-shell headless (--gnome), GNOME being Debian's default desktop: the
+# picks at three scales mutter offers for one monitor, and the clipboard.
 RACINES_SUITES=(trixie testing)
-declare -A RACINES_OPTIONS=([trixie]="--racine --gnome" [testing]=--racine)
+declare -A RACINES_OPTIONS=([trixie]="--racine --gnome" [testing]="--racine --gnome")
 # make bench, scripts/dev/capture-ecran.sh and the whole ctest -L system in
 # the roots, GNOME's picks at every scale mutter offers for two monitor sizes
 # and KDE's (--kde): only in the longer run, as the benchmarks' own Release

@@ -297,7 +297,7 @@ if [[ "$gnome" == oui ]]; then
   montages+=("$construction/run/systemd")
   echelles=
   [[ "$complet" == oui ]] && echelles=toutes
-  dans "cd /root/solmarin/build && SOLMARIN_GNOME_ECHELLES=$echelles ctest -L '^gnome\$' --output-on-failure" \
+  dans "cd /root/solmarin/build && SOLMARIN_GNOME_ECHELLES=$echelles ctest -L '^gnome\$' --verbose" \
     "$tmp/gnome-test.log" "the system test labelled gnome"
   cat "$tmp/gnome-test.log"
   if grep -q '(Skipped)' "$tmp/gnome-test.log"; then

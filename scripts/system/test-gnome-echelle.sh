@@ -98,6 +98,7 @@ for taille in "${tailles[@]}"; do
     arrete serveur_pid
     mapfile -t reste <"$tmp/a-refaire"
     ((${#reste[@]})) || break
+    echo "gnome $taille: ${reste[*]} again under a new gnome-shell, which never gave the window the pointer"
   done
 done
 exit $echec
