@@ -715,7 +715,7 @@ void Singe::GlisseGraph() {
                                                    Qt::MiddleButton};
     std::vector<Qt::MouseButton> boutons;
     if (hasard_.Entre(0, 9) < 5) {
-        boutons = {Qt::LeftButton};  // the day selection itself, often
+        boutons.push_back(Qt::LeftButton);  // the day selection itself, often
     } else {
         for (Qt::MouseButton b : kBoutons)
             if (hasard_.UnSur(2)) boutons.push_back(b);
