@@ -13,7 +13,8 @@ At SCALE (one mutter offers, to 1/1000): starts PROGRAM, types 45 and
 chart's size whose only red column on the noon row is the plotted day's,
 red from row 58 to 213 and navy above and below (45° N, 21 June 2024);
 the Menu key, Down and Return ("Copier les résultats") the day's line as
-text/plain. Exit status 1 if a check fails."""
+text/plain. Exit status 1 if a check fails, 3 if the window never took
+the keyboard."""
 import os
 import subprocess
 import sys
@@ -30,6 +31,7 @@ from marqueur import jour_de, rouges
 D = disposition.lit(sys.argv[1])
 TAB, MENU, BAS, CTRL = 0xff09, 0xff67, 0xff54, 0xffe3
 DATE = "21/06/2024"
+SANS_CLAVIER = 3
 LIGNE = ("21/06/2024, latitude 45° nord : Lever 04:12:50, Zénith 12:01:26, Coucher 19:50:01,"
          " Durée du jour 15:37:10")
 # The marker's column from the plot's top row down its 24 hours: night,
@@ -134,7 +136,11 @@ def main():
         clavier = Clavier(bureau, fenetre)
 
         # The window takes the keyboard when it maps, on its latitude field.
-        verifie(attend(lambda: focalise(fenetre) == lat, 20.0), "the window has the keyboard, on the latitude field")
+        # Some gnome-shells never give it (as some never give the pointer):
+        # status 3 lets the caller try again under a new one.
+        if not attend(lambda: focalise(fenetre) == lat, 20.0):
+            print("     gnome clipboard: the window never took the keyboard", flush=True)
+            return SANS_CLAVIER
         verifie(clavier.remplit(lat, "45"), f"the latitude field reads {texte(lat)!r}")
         verifie(clavier.vers(date, TAB, TAB), "two Tabs reach the date field")
         verifie(clavier.remplit(date, DATE), f"the date field reads {texte(date)!r}")
@@ -171,7 +177,8 @@ def main():
 
 if __name__ == "__main__":
     try:
-        main()
+        if main() == SANS_CLAVIER:
+            sys.exit(SANS_CLAVIER)
     except Exception as ex:  # report, then fail
         verifie(False, f"exception {type(ex).__name__}: {ex}")
     print("clipboard on GNOME: " + ("all checks passed" if not a.echecs else f"{len(a.echecs)} failed"),

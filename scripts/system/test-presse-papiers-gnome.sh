@@ -40,12 +40,25 @@ tmp=$(mktemp -d)
 trap 'arrete serveur_pid pw_pid bus_pid; rm -rf "$tmp"' EXIT
 bus_accessible || { echo "$NOM: the accessibility bus does not start" >&2; exit 1; }
 prepare_gnome "$NOM" || exit 1
-if ! demarre_gnome 1920x1080 "$tmp/gnome-shell.log"; then
-  echo "FAIL gnome clipboard: gnome-shell did not start" >&2
-  exit 1
+# Some gnome-shells never give the new window the keyboard, whatever the
+# load (as some never give it the pointer, test-gnome-echelle.sh): the run
+# starts again under a new one, three gnome-shells at most.
+ESSAIS=3
+SANS_CLAVIER=3
+for ((essai = 1; essai <= ESSAIS; essai++)); do
+  if ! demarre_gnome 1920x1080 "$tmp/gnome-shell.log"; then
+    echo "FAIL gnome clipboard: gnome-shell did not start" >&2
+    exit 1
+  fi
+  statut=0
+  WAYLAND_DISPLAY=wayland-0 PYTHONPATH=scripts/system /usr/bin/python3 \
+    scripts/system/presse-papiers-gnome.py "$PROGRAMME" "$tmp/programme.log" 1.5 || statut=$?
+  arrete serveur_pid
+  ((statut == SANS_CLAVIER && essai < ESSAIS)) || break
+  echo "gnome clipboard: again under a new gnome-shell, which never gave the window the keyboard"
+done
+if ((statut == SANS_CLAVIER)); then
+  echo "FAIL gnome clipboard: no gnome-shell of $ESSAIS gave the window the keyboard" >&2
 fi
-statut=0
-WAYLAND_DISPLAY=wayland-0 PYTHONPATH=scripts/system /usr/bin/python3 \
-  scripts/system/presse-papiers-gnome.py "$PROGRAMME" "$tmp/programme.log" 1.5 || statut=$?
 ((statut == 0)) || tail -n 20 "$tmp/programme.log" >&2
 exit $statut
