@@ -5,6 +5,7 @@
 #                               with git and make) from deb.debian.org, unless
 #                               DIR already holds one;
 #   copie_racine SUITE BASE DIR makes DIR a fresh copy of the root BASE, with
+#                               the apt sources an installed Debian has and
 #                               the apt settings SUITE needs on this machine;
 #   installe_depuis BASE DIR    prints what was installed in DIR since it was
 #                               a copy of BASE: "N packages, M MB";
@@ -15,6 +16,7 @@
 #   demonte_racines             unmounts everything mounted so far.
 
 MIROIR=${MIROIR:-http://deb.debian.org/debian}
+MIROIR_SECURITE=${MIROIR_SECURITE:-http://deb.debian.org/debian-security}
 # Packages downloaded once serve every root made on this machine.
 CACHE_APT=${CACHE_APT:-/var/tmp/solmarin-racines/apt-archives}
 montages=()
@@ -36,6 +38,14 @@ copie_racine() {
   local suite=$1 base=$2 dir=$3
   rm -rf "$dir"
   cp -a "$base" "$dir" || return 1
+  # debootstrap names the suite alone; Debian's installer adds its updates and
+  # security suites, and a user's apt installs from all three (Debian 12's
+  # newest clang, for one, is in bookworm-security).
+  cat >"$dir/etc/apt/sources.list" <<FIN
+deb $MIROIR $suite main
+deb $MIROIR $suite-updates main
+deb $MIROIR_SECURITE $suite-security main
+FIN
   if [[ "$suite" == testing ]]; then
     # The mirror may serve a dated snapshot of testing, whose Release file has
     # expired; a user's testing is current and never needs this.
