@@ -50,7 +50,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     setWindowTitle(QStringLiteral("Solmarin"));
     // A face with Arial's metrics, so the labels fit the narrow places of the layout.
     QFont police = font();
-    police.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial")});
+    police.setFamilies(FamillesVoulues());
     police.setPixelSize(12);
     setFont(police);
     FenetresAPoliceDuParent(*this);

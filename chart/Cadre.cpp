@@ -26,8 +26,13 @@ constexpr BandeMois kBandes[12] = {
 
 }  // namespace
 
+QStringList FamillesVoulues() {
+    return {QStringLiteral("Liberation Sans"), QStringLiteral("Arial")};
+}
+
 QFont PoliceCadre() {
     QFont f;
+    f.setFamilies(FamillesVoulues());
     f.setPixelSize(12);  // 9 points at 96 dpi, whatever the screen
     f.setBold(true);
     return f;

@@ -4,12 +4,21 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QStringList>
 
 #include "chart/Toile.h"
 
 namespace solmarin {
 
-// The font of the frame's letters and numbers: 9 points bold at 96 dpi.
+// The faces the program's texts ask for, the window's and the frame's alike:
+// Liberation Sans, then Arial, whose metrics it shares, so that the labels fit
+// the narrow places of the layout. A face left to the desktop is whatever
+// fontconfig finds for "sans-serif": a monospaced one where the Liberation
+// fonts are the only ones installed.
+QStringList FamillesVoulues();
+
+// The font of the frame's letters and numbers: 9 points bold at 96 dpi, in
+// the window's faces.
 QFont PoliceCadre();
 
 // The colour of the bottom strip: the face of the window whose palette is

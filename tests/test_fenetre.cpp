@@ -2,7 +2,9 @@
 // fixture, whose window is open and active.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDate>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -13,6 +15,7 @@
 
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "chart/Cadre.h"
 #include "tests/FenetreEnTest.h"
 
 namespace solmarin {
@@ -164,6 +167,25 @@ TEST(Fenetre, DestroyedWithoutClosingRestoresTheSeparator) {
         EXPECT_EQ(std::string(std::setlocale(LC_NUMERIC, nullptr)), avant) << montree;
         EXPECT_EQ(*std::localeconv()->decimal_point, ',') << montree;
     }
+}
+
+// The chart's letters and numbers are in the window's face, whatever the
+// desktop's default face: set here to another one, as where fontconfig's
+// "sans-serif" is not Liberation Sans (a monospaced face on a system with
+// the Liberation fonts alone).
+TEST(Fenetre, ChartFrameTakesTheWindowsFace) {
+    const QFont depart = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Serif"), 15));
+    {
+        TForm1 f;
+        const QFont cadre = PoliceCadre();
+        EXPECT_EQ(cadre.families(), f.font().families());
+        EXPECT_EQ(QFontInfo(cadre).family(), QFontInfo(f.font()).family());
+        EXPECT_NE(QFontInfo(cadre).family(), QFontInfo(QApplication::font()).family());
+        EXPECT_EQ(cadre.pixelSize(), 12);
+        EXPECT_TRUE(cadre.bold());
+    }
+    QApplication::setFont(depart);
 }
 
 }  // namespace
