@@ -14,6 +14,7 @@
 #include <QStyleOptionFrame>
 #include <string>
 
+#include "chart/Cadre.h"
 #include "solar/CalculSoleil.h"
 #include "solar/TexteHeure.h"
 
@@ -85,8 +86,8 @@ std::vector<TexteEtPlace> TextesTropLarges(const ControlesAAdapter& Controles,
 
 namespace {
 
-// The fit of the texts, reported on demand for checks on other systems:
-// QT_LOGGING_RULES=solmarin.textes.info=true.
+// The fit of the texts, and the face the chart's are drawn in, reported on
+// demand for checks on other systems: QT_LOGGING_RULES=solmarin.textes.info=true.
 Q_LOGGING_CATEGORY(lcTextes, "solmarin.textes", QtWarningMsg)
 
 void RapporteAjustement(const ControlesAAdapter& Controles, const QFont& Police) {
@@ -104,6 +105,12 @@ void RapporteAjustement(const ControlesAAdapter& Controles, const QFont& Police)
                                                ? QString()
                                                : QStringLiteral(" : ") +
                                                      coupes.join(QStringLiteral(", ")));
+    // The chart's letters and numbers, in the frame's own font.
+    const QFontInfo cadre(PoliceCadre());
+    qCInfo(lcTextes).noquote() << QStringLiteral("graphique en %1 %2 px%3")
+                                      .arg(cadre.family())
+                                      .arg(cadre.pixelSize())
+                                      .arg(cadre.bold() ? QStringLiteral(" gras") : QString());
 }
 
 }  // namespace

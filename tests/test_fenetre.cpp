@@ -183,7 +183,7 @@ TEST(Fenetre, ChartFrameTakesTheWindowsFace) {
         EXPECT_EQ(QFontInfo(cadre).family(), QFontInfo(f.font()).family());
         EXPECT_NE(QFontInfo(cadre).family(), QFontInfo(QApplication::font()).family());
         EXPECT_EQ(cadre.pixelSize(), 12);
-        EXPECT_TRUE(cadre.bold());
+        EXPECT_TRUE(QFontInfo(cadre).bold());
     }
     QApplication::setFont(depart);
 }

@@ -28,7 +28,8 @@
 #      platform plugin and the fonts; the program there starts on a private
 #      Xvfb display of this machine, reports the fit of its texts
 #      (QT_LOGGING_RULES=solmarin.textes.info=true) with no text cut and the
-#      face it asks for (Liberation Sans), and maps its window
+#      face it asks for (Liberation Sans), the chart's letters and numbers in
+#      it too (bold), and maps its window
 #      (RACINES/SUITE-ecran.png is the picture of it);
 #   5. with Qt's GTK theme added there, the desktop's theme switched between
 #      Adwaita and Adwaita-dark over XSETTINGS while the program runs, each
@@ -350,15 +351,17 @@ prog_pid=$!
 fenetre=$(attend_fenetre "$prog_pid" "$tmp/programme.log") || exit 1
 import -window "$fenetre" "$RACINES/$SUITE-ecran.png"
 rapport=$(grep -m1 'textes en ' "$tmp/programme.log" || true)
-echo "$nom: ${rapport:-no fit report}"
+graphique=$(grep -m1 'graphique en ' "$tmp/programme.log" || true)
+echo "$nom: ${rapport:-no fit report}; ${graphique:-no report on the chart}"
 kill "$prog_pid" 2>/dev/null || true
 wait "$prog_pid" 2>/dev/null || true
 prog_pid=
-if [[ "$rapport" =~ \ textes\ en\ Liberation\ Sans\ [0-9]+\ px,\ 0\ coupés$ ]]; then
-  echo "ok   $nom: window mapped, every text whole in Liberation Sans ($RACINES/$SUITE-ecran.png)"
+if [[ "$rapport" =~ \ textes\ en\ Liberation\ Sans\ [0-9]+\ px,\ 0\ coupés$ &&
+  "$graphique" =~ (^|\ )graphique\ en\ Liberation\ Sans\ [0-9]+\ px\ gras$ ]]; then
+  echo "ok   $nom: window mapped, every text whole in Liberation Sans, the chart's in Liberation Sans bold ($RACINES/$SUITE-ecran.png)"
 else
   cat "$tmp/programme.log" >&2
-  echo "FAIL $nom: a text is cut, or the face is not Liberation Sans" >&2
+  echo "FAIL $nom: a text is cut, or the window's or the chart's face is not Liberation Sans" >&2
   exit 1
 fi
 
