@@ -83,7 +83,7 @@ system's own package manager what "$but" needs:
            pywayland, Qt 6's Wayland plugin
   check    all of the above, and clang with its libFuzzer runtime (compiler-rt),
            clang-format, clang-tidy and clazy of clang $ANALYSE_LLVM,
-           desktop-file-utils, appstream, debootstrap, ccache
+           desktop-file-utils, appstream, debootstrap, ccache, iproute2 (ip)
 EOF
 }
 if ! command -v apt-get >/dev/null || ! command -v apt-cache >/dev/null || ! command -v dpkg-query >/dev/null; then
@@ -176,8 +176,10 @@ POUR_GNOME=(gnome-shell mutter-common-bin pipewire imagemagick python3-pyatspi a
 # description in plasma-wayland-protocols, spoken with pywayland).
 POUR_KDE=(kwin-wayland kwin-style-breeze libkscreen-bin plasma-wayland-protocols python3-pywayland
   python3-cffi-backend xvfb imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland)
-# ccache keeps the gate's compilations across its runs (scripts/gate/check.sh).
-POUR_CHECK=(desktop-file-utils appstream debootstrap ccache)
+# ccache keeps the gate's compilations across its runs (scripts/gate/check.sh);
+# ip brings up the loopback of the network namespace in which the longer run's
+# make check as a user runs (scripts/gate/test-utilisateur.sh).
+POUR_CHECK=(desktop-file-utils appstream debootstrap ccache iproute2)
 
 # choisit: fills PACKAGES for the purpose, from what apt offers now, and
 # CHOIX with what was chosen where releases differ.

@@ -30,7 +30,9 @@
 #       installed on other fresh roots and started on X
 #       (scripts/gate/test-racine.sh SUITE); with RACINES_COMPLET=1, make
 #       bench, the screenshot tool, every system test (ctest -L system),
-#       GNOME's picks at every scale mutter offers and KDE's there. The roots'
+#       GNOME's picks at every scale mutter offers and KDE's there, and
+#       make check FUZZ_SECONDS=10 itself as a user with sudo on fresh roots
+#       of Debian 12, 13 and testing (scripts/gate/test-utilisateur.sh). The roots'
 #       downloads, and what make package installs, start in the background at
 #       the beginning and are joined before these stages.
 # Format and static analysis are pinned to one clang (scripts/dev/deps.sh
@@ -277,6 +279,35 @@ etape "Debian 13: the README's commands in a fresh root, make package first, its
   racine trixie
 etape "Debian testing: the README's commands in a fresh root, make package first, its racine system tests, the .deb installed and started on X" \
   racine testing
+
+# The longer run's last stage: the README's make check FUZZ_SECONDS=10 as a
+# user with sudo on fresh roots of every release the README names, side by
+# side (each in a network namespace of its own); skipped as the release
+# stages are when not root.
+UTILISATEURS_SUITES=(bookworm trixie testing)
+utilisateurs() {
+  local s statut=0 sautes_u=0
+  local -A pids=()
+  for s in "${UTILISATEURS_SUITES[@]}"; do
+    scripts/gate/test-utilisateur.sh "$s" >"$racines_journaux/utilisateur-$s.log" 2>&1 &
+    pids[$s]=$!
+  done
+  for s in "${UTILISATEURS_SUITES[@]}"; do
+    local rc=0
+    wait "${pids[$s]}" || rc=$?
+    cat "$racines_journaux/utilisateur-$s.log"
+    if ((rc == 77)); then
+      sautes_u=$((sautes_u + 1))
+    elif ((rc != 0)); then
+      statut=1
+    fi
+  done
+  ((statut == 0 && sautes_u == ${#UTILISATEURS_SUITES[@]})) && return 77
+  return $statut
+}
+if [[ "$RACINES_COMPLET" == 1 ]]; then
+  etape "make check FUZZ_SECONDS=10 as a user with sudo, in fresh roots of Debian 12, 13 and testing" utilisateurs
+fi
 wait
 rm -rf "$racines_journaux"
 
