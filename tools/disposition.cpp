@@ -6,6 +6,7 @@
 
 #include "app/Disposition.h"
 #include "chart/Annee.h"
+#include "chart/Cadre.h"
 #include "chart/Contraste.h"
 #include "chart/Toile.h"
 
@@ -45,5 +46,7 @@ int main() {
     Ecrit("LIGNE_MIDI", LigneDuMoment(0.5L));
     // The least contrast a text must reach against its ground.
     std::printf("CONTRASTE_LISIBLE=%g\n", ContrasteLisible);
+    // The face every text asks for first (a word, quoted for the shell).
+    std::printf("POLICE='%s'\n", FamillesVoulues().first().toUtf8().constData());
     return 0;
 }

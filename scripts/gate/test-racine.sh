@@ -356,12 +356,15 @@ echo "$nom: ${rapport:-no fit report}; ${graphique:-no report on the chart}"
 kill "$prog_pid" 2>/dev/null || true
 wait "$prog_pid" 2>/dev/null || true
 prog_pid=
-if [[ "$rapport" =~ \ textes\ en\ Liberation\ Sans\ [0-9]+\ px,\ 0\ coupés$ &&
-  "$graphique" =~ (^|\ )graphique\ en\ Liberation\ Sans\ [0-9]+\ px\ gras$ ]]; then
-  echo "ok   $nom: window mapped, every text whole in Liberation Sans, the chart's in Liberation Sans bold ($RACINES/$SUITE-ecran.png)"
+# The places, the face asked for and the contrast to reach, as the root's
+# build wrote them.
+DISPOSITION="$construction/root/solmarin/build/disposition.env" charge_disposition "" || exit 1
+if [[ "$rapport" =~ \ textes\ en\ "$POLICE"\ [0-9]+\ px,\ 0\ coupés$ &&
+  "$graphique" =~ (^|\ )graphique\ en\ "$POLICE"\ [0-9]+\ px\ gras$ ]]; then
+  echo "ok   $nom: window mapped, every text whole in $POLICE, the chart's in $POLICE bold ($RACINES/$SUITE-ecran.png)"
 else
   cat "$tmp/programme.log" >&2
-  echo "FAIL $nom: a text is cut, or the window's or the chart's face is not Liberation Sans" >&2
+  echo "FAIL $nom: a text is cut, or the window's or the chart's face is not $POLICE" >&2
   exit 1
 fi
 
@@ -412,9 +415,6 @@ stable() {
   capture "$1" "$2"
   attend_que 5 meme_capture "$1" "$2" || true # the last reading is judged
 }
-# The hints' and the arrow's places, and the contrast they must reach, as the
-# root's build wrote them.
-DISPOSITION="$construction/root/solmarin/build/disposition.env" charge_disposition "" || exit 1
 # lisible PPM WHEN: the hints and the arrow against the face, in a screenshot.
 lisible() {
   local zone nom mesure statut=0

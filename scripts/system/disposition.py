@@ -5,7 +5,7 @@ import os
 
 
 def lit(programme=None):
-    """The places in $DISPOSITION, or else beside PROGRAMME, as a dict of numbers."""
+    """The places in $DISPOSITION, or else beside PROGRAMME, as a dict of numbers (and the face, a word)."""
     chemin = os.environ.get("DISPOSITION") or os.path.join(os.path.dirname(programme or ""),
                                                              "disposition.env")
     try:
@@ -13,4 +13,11 @@ def lit(programme=None):
             lignes = [l.strip().split("=", 1) for l in f if "=" in l]
     except OSError as e:
         raise SystemExit(f"{chemin} is missing: build the program first (make build) ({e})")
-    return {nom: (float(v) if "." in v else int(v)) for nom, v in lignes}
+    return {nom: valeur(v) for nom, v in lignes}
+
+
+def valeur(texte):
+    """A number, or a word the shell reads quoted ('Liberation Sans')."""
+    if texte.startswith("'"):
+        return texte.strip("'")
+    return float(texte) if "." in texte else int(texte)
