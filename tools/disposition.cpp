@@ -47,6 +47,6 @@ int main() {
     // The least contrast a text must reach against its ground.
     std::printf("CONTRASTE_LISIBLE=%g\n", ContrasteLisible);
     // The face every text asks for first (a word, quoted for the shell).
-    std::printf("POLICE='%s'\n", FamillesVoulues().first().toUtf8().constData());
+    std::printf("POLICE='%s'\n", FamillesVoulues().constFirst().toUtf8().constData());
     return 0;
 }
