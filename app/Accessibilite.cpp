@@ -36,40 +36,30 @@ long double DegresDuCurseur(const QSlider& Curseur) {
 }
 
 // What screen readers speak for the slider's value, "45.5" (TexteValeurCurseur).
-// Orca 43 makes that text itself from the value and its step; Orca 48 reads it
-// from the valuetext attribute, which Qt 6.8 can hand over (app/VersionsQt.h).
-#if SOLMARIN_VALEUR_PAR_ATTRIBUT
-class ValeurParlee : public QAccessibleAttributesInterface {
+// Orca 43 makes that text itself from the value and its step; Orca 48 and 51
+// read it from the valuetext attribute, which Qt 6.8 and later ask for
+// (app/VersionsQt.h), whatever Qt the program was built against.
+class ValeurParlee : public InterfaceAttributs {
   public:
     explicit ValeurParlee(const QSlider* Curseur) : curseur_(Curseur) {}
 
-    QList<QAccessible::Attribute> attributeKeys() const override {
-        return {QAccessible::Attribute::Custom};
-    }
-    QVariant attributeValue(QAccessible::Attribute Cle) const override {
-        if (Cle != QAccessible::Attribute::Custom) return {};
-        QHash<QString, QString> attributs;
-        attributs.insert(QStringLiteral("valuetext"),
-                         TexteValeurCurseur(DegresDuCurseur(*curseur_)));
-        return QVariant::fromValue(attributs);
+    QList<Attribut> attributeKeys() const override { return {Attribut::Textes}; }
+    QVariant attributeValue(Attribut Cle) const override {
+        if (Cle != Attribut::Textes) return {};
+        QHash<QString, QString> textes;
+        textes.insert(QStringLiteral("valuetext"), TexteValeurCurseur(DegresDuCurseur(*curseur_)));
+        return QVariant::fromValue(textes);
     }
 
-    // This side of the slider's interface, when asked for its attributes.
+    // This side of the slider's interface, when the running Qt asks for its attributes.
     void* Interface(QAccessible::InterfaceType Type) {
-        if (Type != QAccessible::AttributesInterface) return nullptr;
-        return static_cast<QAccessibleAttributesInterface*>(this);
+        if (!DemandeAttributs(Type)) return nullptr;
+        return static_cast<InterfaceAttributs*>(this);
     }
 
   private:
     const QSlider* curseur_;
 };
-#else
-class ValeurParlee {
-  public:
-    explicit ValeurParlee(const QSlider*) {}
-    static void* Interface(QAccessible::InterfaceType) { return nullptr; }
-};
-#endif
 
 // The latitude slider speaks degrees, not its half-degree steps: its value
 // runs from -90 to 90 by 0.5 and reads "48,5° nord".

@@ -23,15 +23,16 @@ void Annonceur::Dit(const QString& Texte, Suite Apres) {
 
 std::vector<std::unique_ptr<QAccessibleEvent>> EvenementsDePublication(Annonceur& Annonce) {
     std::vector<std::unique_ptr<QAccessibleEvent>> evenements;
-#if SOLMARIN_ANNONCE_PAR_EVENEMENT
     if (Annonce.Apres() == Annonceur::Suite::Seul) {
-        // The window announces the text; the notification itself stays hidden.
+        // The window announces the text, where the Qt built against and the
+        // one running have announcements (app/VersionsQt.h); the notification
+        // itself stays hidden.
         QWidget* fenetre = Annonce.parentWidget() ? Annonce.parentWidget() : &Annonce;
-        evenements.push_back(
-            std::make_unique<QAccessibleAnnouncementEvent>(fenetre, Annonce.Texte()));
-        return evenements;
+        if (auto annonce = EvenementAnnonce(fenetre, Annonce.Texte())) {
+            evenements.push_back(std::move(annonce));
+            return evenements;
+        }
     }
-#endif
     // A notification that shows itself is spoken by screen readers wherever
     // the focus is; its name is the text.
     evenements.push_back(std::make_unique<QAccessibleEvent>(&Annonce, QAccessible::NameChanged));

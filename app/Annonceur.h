@@ -53,9 +53,10 @@ class Annonceur : public QWidget {
 };
 
 // The accessibility events that hand Annonce's text to screen readers, as
-// the Qt built against speaks best (app/VersionsQt.h): with Qt 6.8, an
-// announcement of the window carrying the text; before, the hidden
-// notification, named with the text, changing its name and showing itself.
+// the Qt the program runs with speaks best (app/VersionsQt.h): with Qt 6.8,
+// an announcement of the window carrying the text; before, or when built
+// against a Qt without announcements, the hidden notification, named with
+// the text, changing its name and showing itself.
 // A text after a value goes as the notification on every Qt: Orca 51 queues
 // a polite announcement ahead of the value change it has not yet spoken, and
 // the value would then cut the results short; the notification's events wait

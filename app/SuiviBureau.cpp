@@ -120,13 +120,13 @@ void SuiviBureau::Planifie() {
 
 bool SuiviBureau::eventFilter(QObject* Objet, QEvent* Evenement) {
     if (Objet != &fenetre_ || enCours_) return QObject::eventFilter(Objet, Evenement);
+    // The window has its new scale when this comes, from Qt 6.6 on
+    // (app/VersionsQt.h).
+    if (EstRapportPixels(*Evenement)) {
+        Adapte();
+        return QObject::eventFilter(Objet, Evenement);
+    }
     switch (Evenement->type()) {
-#if SOLMARIN_EVENEMENT_RAPPORT_PIXELS
-        // The window has its new scale when this comes.
-        case QEvent::DevicePixelRatioChange:
-            Adapte();
-            break;
-#endif
         // A new font or palette of the desktop reaches the window, then each
         // control, one by one: the window is adapted once they all have it.
         // Its texts may fit otherwise even when its own font stays (a face

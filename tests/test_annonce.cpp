@@ -84,10 +84,20 @@ TEST_F(Annonces, EachCalculationIsSpokenOnce) {
     EXPECT_TRUE(e.Annonces.empty());
 }
 
+// This build announces on the Qt it runs with: its headers and that Qt both
+// have announcements (app/VersionsQt.h).
+bool Annonce68() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return QLibraryInfo::version() >= QVersionNumber(6, 8);
+#else
+    return false;
+#endif
+}
+
 // The text an event hands over: an announcement's message, or the name of
 // the object whose name changes or which shows itself.
 QString TexteRemis(QAccessibleEvent& e) {
-#if SOLMARIN_ANNONCE_PAR_EVENEMENT
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (e.type() == QAccessible::Announcement)
         return static_cast<QAccessibleAnnouncementEvent&>(e).message();
 #endif
@@ -102,16 +112,14 @@ TEST_F(Annonces, ReachScreenReadersAsThisQtSpeaksThem) {
     using Evenements = std::vector<std::pair<QAccessible::Event, QObject*>>;
     const Evenements notification{{QAccessible::NameChanged, f().Annonceur},
                                   {QAccessible::ObjectShow, f().Annonceur}};
+    // QAccessible::Announcement, which Qt 6.4's headers do not name.
+    const auto annonce = static_cast<QAccessible::Event>(0x80D0);
     struct Cas {
         Annonceur::Suite Apres;
         Evenements Attendus;
     };
     const Cas cas[] = {
-#if SOLMARIN_ANNONCE_PAR_EVENEMENT
-        {Annonceur::Suite::Seul, {{QAccessible::Announcement, f_.get()}}},
-#else
-        {Annonceur::Suite::Seul, notification},
-#endif
+        {Annonceur::Suite::Seul, Annonce68() ? Evenements{{annonce, f_.get()}} : notification},
         {Annonceur::Suite::ApresValeur, notification},
     };
     for (const Cas& c : cas) {
@@ -231,15 +239,24 @@ TEST_F(Annonces, SliderValueAsScreenReadersSpeakIt) {
         EXPECT_EQ(TexteValeurCurseur(c.Position / 2.0L), c.Texte) << c.Position;
         EXPECT_EQ(QString::number(v->currentValue().toDouble(), 'f', decimales), c.Texte)
             << c.Position;
-#if SOLMARIN_VALEUR_PAR_ATTRIBUT
-        auto* attributs = static_cast<QAccessibleAttributesInterface*>(
-            i->interface_cast(QAccessible::AttributesInterface));
+        // Asked for its attributes as Qt 6.8 and later ask, through Qt's own
+        // class, as the bridge reads them: the slider's own declaration of
+        // that interface (app/VersionsQt.h) must answer it.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        ASSERT_TRUE(QtDemandeAttributs());
+        QAccessibleAttributesInterface* attributs = i->attributesInterface();
         ASSERT_NE(attributs, nullptr);
         EXPECT_EQ(attributs->attributeKeys(), QList{QAccessible::Attribute::Custom});
         using Attributs = QHash<QString, QString>;
         const auto valeurs = attributs->attributeValue(QAccessible::Attribute::Custom);
+        ASSERT_TRUE(valeurs.canConvert<Attributs>());
         EXPECT_EQ(valeurs.value<Attributs>().value(QStringLiteral("valuetext")), c.Texte)
             << c.Position;
+        EXPECT_FALSE(attributs->attributeValue(QAccessible::Attribute::Level).isValid());
+#else
+        // Qt 6.4 has no attributes to ask for (the Qt 6.8 that runs this
+        // build asks, and tests built against it read them above).
+        EXPECT_FALSE(QtDemandeAttributs());
 #endif
     }
 }
