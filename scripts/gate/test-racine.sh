@@ -23,6 +23,16 @@
 #      with --kde, kwin_wayland there too (`scripts/dev/deps.sh kde`) and
 #      `ctest -L kde`: picks on the chart under kwin_wayland at the scales
 #      KDE offers, read back from the date field and the screen;
+#   3b. with --paquets=LIST (and --racine --gnome), the packages of other
+#      releases as a user who installs one package everywhere gets them: each
+#      entry of the comma-separated LIST is a .deb file, or a suite whose
+#      `make package` runs in a root of its own (RACINES/SUITE-paquet, made
+#      from RACINES/SUITE-minbase); each package is installed with apt in the
+#      build root, which has the tools of the system tests by then, and its
+#      /usr/bin/solmarin goes through Orca in two start orders (Orca first;
+#      Orca turned on while the program runs, which then turns its bridge on
+#      itself), the slider's half spoken before the results, and through
+#      gnome-shell's picks on the chart at 1.5;
 #   4. a second fresh copy of the minbase root installs that .deb with apt,
 #      without recommends, so its dependencies alone must bring Qt, the X11
 #      platform plugin and the fonts; the program there starts on a private
@@ -45,7 +55,7 @@
 # Every mount is undone on exit. Needs root (debootstrap, chroot, mount); run
 # by anyone else, it says so and exits 77, which check.sh reports as skipped.
 #
-#   scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] SUITE
+#   scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] [--paquets=LIST] SUITE
 #       RACINES defaults to /var/tmp/solmarin-racines; CACHE_APT (the shared
 #       download cache) to RACINES/apt-archives, one folder a suite in it.
 set -euo pipefail
@@ -56,6 +66,7 @@ racine=non
 gnome=non
 kde=non
 complet=non
+paquets=()
 selection=()
 while [[ "${1:-}" == --* ]]; do
   case $1 in
@@ -68,14 +79,19 @@ while [[ "${1:-}" == --* ]]; do
     --complet) complet=oui ;;
     --gnome) gnome=oui ;;
     --kde) kde=oui ;;
+    --paquets=*) IFS=, read -ra paquets <<<"${1#--paquets=}" ;;
     *)
-      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] SUITE" >&2
+      echo "usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] [--paquets=LIST] SUITE" >&2
       exit 2
       ;;
   esac
   shift
 done
-SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] SUITE}
+SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] [--paquets=LIST] SUITE}
+if ((${#paquets[@]})) && [[ "$racine" != oui || "$gnome" != oui ]]; then
+  echo "$nom: --paquets needs --racine and --gnome: their tools hear and see the packages" >&2
+  exit 2
+fi
 nom=racine-$SUITE
 
 [[ $(id -u) -eq 0 ]] || { echo "$nom: skipped, needs root (debootstrap, chroot, mount)" >&2; exit 77; }
@@ -306,6 +322,76 @@ if [[ "$gnome" == oui ]]; then
     exit 1
   fi
   echo "ok   $nom: gnome-shell's picks on the chart passed, in $((SECONDS - t0)) s"
+fi
+
+# The packages of other releases, installed here as a user installs them.
+# paquet_de ENTRY: the .deb of ENTRY, a file or a suite built in a root of
+# its own (its compilations through that suite's ccache).
+paquet_de() {
+  local entree=$1
+  if [[ -f "$entree" ]]; then
+    realpath "$entree"
+    return
+  fi
+  local racine_p="$RACINES/$entree-paquet" base_p="$RACINES/$entree-minbase"
+  racine_minimale "$entree" "$base_p" || return 1
+  copie_racine "$entree" "$base_p" "$racine_p" || return 1
+  CACHE_APT="${CACHE_APT%/*}/$entree" monte_racine "$racine_p" || return 1
+  mkdir -p "$RACINES/ccache/$entree" "$racine_p/var/cache/solmarin-ccache"
+  mount --bind "$RACINES/ccache/$entree" "$racine_p/var/cache/solmarin-ccache"
+  montages+=("$racine_p/var/cache/solmarin-ccache")
+  mkdir -p "$racine_p/root/solmarin"
+  git archive HEAD | tar -x -C "$racine_p/root/solmarin"
+  if ! dans_racine "$racine_p" "$avec_ccache cd /root/solmarin &&
+    bash scripts/dev/deps.sh package &&
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends ccache &&
+    make package CMAKE_ARGS=-DSOLMARIN_WERROR=ON" >"$tmp/paquet-$entree.log" 2>&1; then
+    tail -n 40 "$tmp/paquet-$entree.log" >&2
+    return 1
+  fi
+  local debs_p=("$racine_p"/root/solmarin/build/solmarin_*.deb)
+  [[ -f "${debs_p[0]}" ]] && echo "${debs_p[0]}"
+}
+if ((${#paquets[@]})); then
+  for entree in "${paquets[@]}"; do
+    t0=$SECONDS
+    if ! deb=$(paquet_de "$entree"); then
+      echo "FAIL $nom: no package of $entree" >&2
+      exit 1
+    fi
+    qui=${entree##*/}
+    cp "$deb" "$construction/tmp/autre.deb"
+    dans "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq solmarin >/dev/null 2>&1 || true
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/autre.deb" \
+      "$tmp/autre.log" "apt could not install the package of $qui"
+    construit=$(dpkg-deb -f "$deb" Depends | grep -o 'libqt6core6 ([^)]*)' || true)
+    echo "ok   $nom: the package of $qui (${construit:-no Qt in its Depends}) installed with apt, in $((SECONDS - t0)) s"
+    # Orca first, and Orca turned on while the program runs without its
+    # bridge forced on; then the picks at 1.5. The window's places are the
+    # build's (the same window on every release).
+    for ordre in avant pendant; do
+      sur_demande=
+      [[ $ordre == pendant ]] && sur_demande=ACCESSIBILITE_SUR_DEMANDE=1
+      t0=$SECONDS
+      if ! dans "cd /root/solmarin && env $sur_demande DISPOSITION=/root/solmarin/build/disposition.env \
+        scripts/system/orca-parole.sh --verifie --ordre $ordre /usr/bin/solmarin" "$tmp/autre-orca-$ordre.log" \
+        "Orca ($ordre) on the package of $qui"; then
+        cat "$tmp/autre-orca-$ordre.log"
+        exit 1
+      fi
+      # What Orca said after the slider's step, and the verdicts on it.
+      awk '/^--- / { d = ($0 == "--- Up on the slider") } d' "$tmp/autre-orca-$ordre.log"
+      grep -F 'after "Up on the slider"' "$tmp/autre-orca-$ordre.log" || true
+      echo "ok   $nom: Orca ($ordre) heard the package of $qui, the slider's half before the results, in $((SECONDS - t0)) s"
+    done
+    t0=$SECONDS
+    dans "cd /root/solmarin && DISPOSITION=/root/solmarin/build/disposition.env SOLMARIN_GNOME_ECHELLES=1.5 \
+      scripts/system/test-gnome-echelle.sh /usr/bin/solmarin" "$tmp/autre-gnome.log" \
+      "gnome-shell's picks at 1.5 on the package of $qui"
+    grep -E '^(ok|FAIL)' "$tmp/autre-gnome.log" | tail -n 3
+    echo "ok   $nom: gnome-shell's picks at 1.5 on the package of $qui passed, in $((SECONDS - t0)) s"
+  done
+  dans "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq solmarin" "$tmp/autre.log" "apt could not remove solmarin"
 fi
 
 # The KDE system test: kwin_wayland drawing into Xvfb in the build root.
