@@ -336,7 +336,9 @@ paquet_de() {
   local racine_p="$RACINES/$entree-paquet" base_p="$RACINES/$entree-minbase"
   racine_minimale "$entree" "$base_p" || return 1
   copie_racine "$entree" "$base_p" "$racine_p" || return 1
-  CACHE_APT="${CACHE_APT%/*}/$entree" monte_racine "$racine_p" || return 1
+  # A download cache of its own: the stage of that suite may run beside this
+  # one, and apt's lock on a shared cache would stop one of them.
+  CACHE_APT="${CACHE_APT%/*}/$entree-paquet" monte_racine "$racine_p" || return 1
   mkdir -p "$RACINES/ccache/$entree" "$racine_p/var/cache/solmarin-ccache"
   mount --bind "$RACINES/ccache/$entree" "$racine_p/var/cache/solmarin-ccache"
   montages+=("$racine_p/var/cache/solmarin-ccache")
