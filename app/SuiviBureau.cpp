@@ -27,11 +27,9 @@ SuiviBureau::SuiviBureau(ControlesAAdapter Controles)
         indications_.emplace_back(indication, indication->palette().color(QPalette::WindowText));
     Adapte();
     fenetre_.installEventFilter(this);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    // The palette follows the scheme; it may come after the signal.
-    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
-            [this] { Planifie(); });
-#endif
+    // The palette follows the desktop's colour scheme, from Qt 6.5 on; it
+    // may come after the scheme's signal (app/VersionsQt.h).
+    SuitSchemeDeCouleurs(this, "Planifie()");
 }
 
 void SuiviBureau::Adapte() {

@@ -47,8 +47,11 @@ class SuiviBureau : public QObject {
     void AdapteEchelle();
     bool TailleFixePerdue() const;
     void SuitEcran(QScreen* Ecran);
+
+  private slots:
     void Planifie();  // adapts once the window has handled what is being delivered
 
+  private:
     ControlesAAdapter controles_;
     QWidget& fenetre_;
     QFont policeVoulue_;

@@ -7,9 +7,12 @@
 
 #include <QAccessible>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QList>
+#include <QMetaMethod>
 #include <QString>
+#include <QStyleHints>
 #include <QVariant>
 #include <QVersionNumber>
 #include <memory>
@@ -34,6 +37,21 @@ inline bool EstRapportPixels(const QEvent& Evenement) {
     static_assert(rapportPixels == QEvent::DevicePixelRatioChange);
 #endif
     return static_cast<int>(Evenement.type()) == rapportPixels;
+}
+
+// Qt 6.5 tells of the desktop's new colour scheme (QStyleHints's
+// colorSchemeChanged), which the palette may follow only later. The signal is
+// found by its name in the running Qt, so that a build against Qt 6.4 hears it
+// too: Recepteur's slot of signature Slot, without arguments, follows it. The
+// connection is invalid where the running Qt has no such signal (6.4).
+inline QMetaObject::Connection SuitSchemeDeCouleurs(QObject* Recepteur, const char* Slot) {
+    QStyleHints* indices = QGuiApplication::styleHints();
+    const QMetaObject* source = indices->metaObject();
+    const int signal = source->indexOfSignal("colorSchemeChanged(Qt::ColorScheme)");
+    const int slot = Recepteur->metaObject()->indexOfSlot(Slot);
+    if (signal < 0 || slot < 0) return {};
+    return QObject::connect(indices, source->method(signal), Recepteur,
+                            Recepteur->metaObject()->method(slot));
 }
 
 // Qt 6.8 asks each accessible interface for its attributes and hands them to

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyleHints>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -20,6 +21,7 @@
 
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "app/VersionsQt.h"
 #include "chart/Cadre.h"
 #include "chart/Contraste.h"
 #include "chart/Toile.h"
@@ -242,6 +244,22 @@ TEST_F(Palette, FollowsAPaletteSwitchWhileRunning) {
     const QImage ecranRetour = Ecran();
     EXPECT_TRUE(ecranRetour == ecranDepart)
         << "first difference: " << PremiereDifference(ecranDepart, ecranRetour);
+}
+
+// The desktop's new colour scheme, which Qt tells from 6.5 on, adapts the
+// window again whatever Qt the program was built against: the signal is found
+// by its name in the running Qt (app/VersionsQt.h).
+TEST_F(Palette, FollowsTheDesktopsColourSchemeSignal) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+    EXPECT_TRUE(ChangeLeBureau(f_, [] {
+        QMetaObject::invokeMethod(QGuiApplication::styleHints(), "colorSchemeChanged",
+                                  Q_ARG(Qt::ColorScheme, Qt::ColorScheme::Dark));
+    })) << "the scheme's signal did not adapt the window";
+#else
+    // Qt 6.4 has no such signal: nothing is connected, and nothing fails.
+    QObject recepteur;
+    EXPECT_FALSE(SuitSchemeDeCouleurs(&recepteur, "deleteLater()"));
+#endif
 }
 
 // A desktop font of another face and size leaves the window, which has its

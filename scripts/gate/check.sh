@@ -108,6 +108,10 @@ RACINES_COMPLET=${RACINES_COMPLET:-0}
 if [[ "$RACINES_COMPLET" == 1 ]]; then
   for s in "${RACINES_SUITES[@]}"; do RACINES_OPTIONS[$s]+=" --complet"; done
   RACINES_OPTIONS[trixie]+=" --kde"
+  # One package on every release apt installs it on: Debian 12's on Debian 13
+  # and testing, Debian 13's on testing, through Orca and gnome-shell.
+  RACINES_OPTIONS[trixie]+=" --paquets=bookworm"
+  RACINES_OPTIONS[testing]+=" --paquets=bookworm,trixie"
 fi
 racines_journaux=$(mktemp -d)
 declare -A racines_pids=()
