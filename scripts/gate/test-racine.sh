@@ -325,12 +325,14 @@ if [[ "$gnome" == oui ]]; then
 fi
 
 # The packages of other releases, installed here as a user installs them.
-# paquet_de ENTRY: the .deb of ENTRY, a file or a suite built in a root of
-# its own (its compilations through that suite's ccache).
+# paquet_de ENTRY: sets deb to the .deb of ENTRY, a file or a suite built in
+# a root of its own (its compilations through that suite's ccache). Not in a
+# subshell: the mounts it makes are undone on exit with the others.
 paquet_de() {
   local entree=$1
+  deb=
   if [[ -f "$entree" ]]; then
-    realpath "$entree"
+    deb=$(realpath "$entree")
     return
   fi
   local racine_p="$RACINES/$entree-paquet" base_p="$RACINES/$entree-minbase"
@@ -352,12 +354,12 @@ paquet_de() {
     return 1
   fi
   local debs_p=("$racine_p"/root/solmarin/build/solmarin_*.deb)
-  [[ -f "${debs_p[0]}" ]] && echo "${debs_p[0]}"
+  [[ -f "${debs_p[0]}" ]] && deb=${debs_p[0]}
 }
 if ((${#paquets[@]})); then
   for entree in "${paquets[@]}"; do
     t0=$SECONDS
-    if ! deb=$(paquet_de "$entree"); then
+    if ! paquet_de "$entree"; then
       echo "FAIL $nom: no package of $entree" >&2
       exit 1
     fi
@@ -366,7 +368,7 @@ if ((${#paquets[@]})); then
     dans "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq solmarin >/dev/null 2>&1 || true
       DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends /tmp/autre.deb" \
       "$tmp/autre.log" "apt could not install the package of $qui"
-    construit=$(dpkg-deb -f "$deb" Depends | grep -o 'libqt6core6 ([^)]*)' || true)
+    construit=$(dpkg-deb -f "$deb" Depends | grep -o 'libqt6gui6 ([^)]*)' || true)
     echo "ok   $nom: the package of $qui (${construit:-no Qt in its Depends}) installed with apt, in $((SECONDS - t0)) s"
     # Orca first, and Orca turned on while the program runs without its
     # bridge forced on; then the picks at 1.5. The window's places are the
