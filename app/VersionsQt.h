@@ -15,6 +15,7 @@
 #include <QStyleHints>
 #include <QVariant>
 #include <QVersionNumber>
+#include <cstring>
 #include <memory>
 
 namespace solmarin {
@@ -89,12 +90,17 @@ inline bool QtDemandeAttributs() {
 
 // Type, given to an interface's interface_cast, asks for its attributes: Qt
 // 6.8's AttributesInterface, 9, which Qt 6.4's list of types stops short of.
+// Its bytes are read as they came: to a build against Qt 6.4, 9 lies outside
+// the enumeration, which a conversion of its value would not allow for.
 inline bool DemandeAttributs(QAccessible::InterfaceType Type) {
     constexpr int attributs = 9;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     static_assert(attributs == QAccessible::AttributesInterface);
 #endif
-    return static_cast<int>(Type) == attributs && QtDemandeAttributs();
+    static_assert(sizeof(Type) == sizeof(int));
+    int valeur = 0;
+    std::memcpy(&valeur, &Type, sizeof valeur);
+    return valeur == attributs && QtDemandeAttributs();
 }
 
 // Qt 6.8 has an announcement event that screen readers speak wherever the
