@@ -10,7 +10,7 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 #include <QList>
-#include <QMetaMethod>
+#include <QMetaObject>
 #include <QString>
 #include <QStyleHints>
 #include <QVariant>
@@ -51,8 +51,8 @@ inline QMetaObject::Connection SuitSchemeDeCouleurs(QObject* Recepteur, const ch
     const int signal = source->indexOfSignal("colorSchemeChanged(Qt::ColorScheme)");
     const int slot = Recepteur->metaObject()->indexOfSlot(Slot);
     if (signal < 0 || slot < 0) return {};
-    return QObject::connect(indices, source->method(signal), Recepteur,
-                            Recepteur->metaObject()->method(slot));
+    // By the methods' indices in the running Qt's and the receiver's tables.
+    return QMetaObject::connect(indices, signal, Recepteur, slot);
 }
 
 // Qt 6.8 asks each accessible interface for its attributes and hands them to
