@@ -31,7 +31,9 @@ inline bool QtEnCoursAuMoins(int Majeure, int Mineure) {
 // is then seen through the window's screenChanged signal and the screen's
 // dots-per-inch signals (app/SuiviBureau.cpp follows all of them). The
 // event's number is part of Qt 6's binary interface, so a build against Qt
-// 6.4 knows it too.
+// 6.4 knows it too. Measured with Debian 12's package (Qt 6.4.2) on Qt 6.8.2
+// under gnome-shell 48 and Qt 6.11.2 under gnome-shell 50: the picks at 1.5
+// land on the day under the pointer at every device column.
 inline bool EstRapportPixels(const QEvent& Evenement) {
     constexpr int rapportPixels = 222;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 6, 0)
@@ -45,6 +47,7 @@ inline bool EstRapportPixels(const QEvent& Evenement) {
 // found by its name in the running Qt, so that a build against Qt 6.4 hears it
 // too: Recepteur's slot of signature Slot, without arguments, follows it. The
 // connection is invalid where the running Qt has no such signal (6.4).
+// Measured with tests/test_palette.cpp on Qt 6.4.2, 6.8.2 and 6.11.2.
 inline QMetaObject::Connection SuitSchemeDeCouleurs(QObject* Recepteur, const char* Slot) {
     QStyleHints* indices = QGuiApplication::styleHints();
     const QMetaObject* source = indices->metaObject();
@@ -65,7 +68,9 @@ inline QMetaObject::Connection SuitSchemeDeCouleurs(QObject* Recepteur, const ch
 // in its order (QAccessibleAttributesInterface: destructor, attributeKeys,
 // attributeValue), with the attribute of custom texts (0), so that every
 // build answers a Qt that asks. tests/test_annonce.cpp calls it through Qt's
-// own class where the headers have it.
+// own class where the headers have it. Measured with Orca 48.1 on Qt 6.8.2
+// and Orca 51.1 on Qt 6.11.2: Debian 12's package and Debian 13's speak one
+// step up from 45 as "45.5"; Debian 12's built without this answer, "46".
 enum class Attribut : int { Textes = 0 };  // a QHash<QString, QString> of custom texts
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 static_assert(static_cast<int>(Attribut::Textes) ==
@@ -108,8 +113,9 @@ inline bool DemandeAttributs(QAccessible::InterfaceType Type) {
 // message is a member the bridge reads directly, which only the class itself
 // lays out; a build against an older Qt, or a run on one, publishes the text
 // as a hidden notification object that shows itself instead, which Orca 43,
-// 48 and 51 all speak (Annonceur). This is the announcement of Texte by
-// Objet, or null where there is none.
+// 48 and 51 all speak (Annonceur); measured with Debian 12's package on Qt
+// 6.8.2 with Orca 48.1 and on Qt 6.11.2 with Orca 51.1. This is the
+// announcement of Texte by Objet, or null where there is none.
 inline std::unique_ptr<QAccessibleEvent> EvenementAnnonce(QObject* Objet, const QString& Texte) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (QtEnCoursAuMoins(6, 8)) return std::make_unique<QAccessibleAnnouncementEvent>(Objet, Texte);
