@@ -88,11 +88,11 @@ while [[ "${1:-}" == --* ]]; do
   shift
 done
 SUITE=${1:?usage: scripts/gate/test-racine.sh [--prepare] [--racine[=REGEX]] [--gnome] [--kde] [--complet] [--paquets=LIST] SUITE}
+nom=racine-$SUITE
 if ((${#paquets[@]})) && [[ "$racine" != oui || "$gnome" != oui ]]; then
   echo "$nom: --paquets needs --racine and --gnome: their tools hear and see the packages" >&2
   exit 2
 fi
-nom=racine-$SUITE
 
 [[ $(id -u) -eq 0 ]] || { echo "$nom: skipped, needs root (debootstrap, chroot, mount)" >&2; exit 77; }
 for outil in debootstrap chroot git Xvfb xwininfo import xsettingsd python3; do
