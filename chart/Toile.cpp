@@ -35,10 +35,18 @@ void Toile::TraceVerticale(int x, int y1, int y2, QRgb Couleur, int Haut, int Ba
 }
 
 void Toile::DessineTexte(int x, int y, const QString& Texte, const QFont& Police, QRgb Couleur) {
+    const TextePlace texte{x, y, Texte, Couleur};
+    DessineTextes({&texte, 1}, Police);
+}
+
+void Toile::DessineTextes(std::span<const TextePlace> Textes, const QFont& Police) {
     QPainter peintre(&image_);
     peintre.setFont(Police);
-    peintre.setPen(QColor::fromRgb(Couleur));
-    peintre.drawText(QPoint(x, y + QFontMetrics(Police, &image_).ascent()), Texte);
+    const int ascendante = QFontMetrics(Police, &image_).ascent();
+    for (const TextePlace& t : Textes) {
+        peintre.setPen(QColor::fromRgb(t.Couleur));
+        peintre.drawText(QPoint(t.X, t.Y + ascendante), t.Texte);
+    }
 }
 
 }  // namespace solmarin

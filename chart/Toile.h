@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <span>
 
 namespace solmarin {
 
@@ -29,6 +30,13 @@ inline constexpr int HautTrace = 16;
 inline constexpr int BasTrace = 256;  // first row below the plot area
 }  // namespace Geometrie
 
+// A text to draw, the top-left corner of its text cell at (X, Y).
+struct TextePlace {
+    int X, Y;
+    QString Texte;
+    QRgb Couleur;
+};
+
 class Toile {
   public:
     Toile();
@@ -48,6 +56,8 @@ class Toile {
     // Draws the glyphs of Texte with the top-left corner of its text cell at
     // (x, y); the pixels between the glyphs are left as they were.
     void DessineTexte(int x, int y, const QString& Texte, const QFont& Police, QRgb Couleur);
+    // Draws each text as DessineTexte does, in their order, with one painter.
+    void DessineTextes(std::span<const TextePlace> Textes, const QFont& Police);
 
   private:
     QImage image_;
