@@ -25,11 +25,13 @@ QRect Rectangle(Place P) {
 }
 
 void Label(QWidget* Parent, const char* Texte, Place P) {
-    (new QLabel(QString::fromUtf8(Texte), Parent))->setGeometry(Rectangle(P));
+    auto* label = new QLabel(QString::fromUtf8(Texte), Parent);
+    label->setGeometry(Rectangle(P));
 }
 
 void Edit(QWidget* Parent, Place P) {
-    (new QLineEdit(Parent))->setGeometry(Rectangle(P));
+    auto* edit = new QLineEdit(Parent);
+    edit->setGeometry(Rectangle(P));
 }
 
 }  // namespace
@@ -55,7 +57,8 @@ int main(int argc, char** argv) {
     Edit(&fenetre, D::EdLS);
     Edit(&fenetre, D::EdZS);
     Edit(&fenetre, D::EdCS);
-    (new QPushButton(QStringLiteral("Calculer"), &fenetre))->setGeometry(Rectangle(D::Calculer));
+    auto* bouton = new QPushButton(QStringLiteral("Calculer"), &fenetre);
+    bouton->setGeometry(Rectangle(D::Calculer));
     QPixmap bitmap(solmarin::Geometrie::Largeur, solmarin::Geometrie::Hauteur);
     bitmap.fill(Qt::yellow);
     auto* graph = new QLabel(&fenetre);
@@ -66,7 +69,8 @@ int main(int argc, char** argv) {
     auto* curseur = new QSlider(Qt::Vertical, &fenetre);
     curseur->setGeometry(Rectangle(D::CurLat));
     curseur->setRange(-180, 180);
-    (new QLabel(&fenetre))->setGeometry(Rectangle(D::Image1));
+    auto* fleche = new QLabel(&fenetre);
+    fleche->setGeometry(Rectangle(D::Image1));
     fenetre.setFixedSize(D::LargeurFenetre, D::HauteurFenetre);
     fenetre.move(D::XFenetre, D::YFenetre);
     fenetre.show();
