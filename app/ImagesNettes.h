@@ -4,15 +4,20 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
-#include <QString>
+
+#include "app/images/PixelsImages.h"
 
 namespace solmarin {
 
-// The resource :/Nom.png, or its double-size rendering :/Nom@2x.png when the
-// screen has more than one device pixel a point. Both cover the same logical
-// size, so a label shows either without scaling it.
-QPixmap ImageNette(const QString& Nom, qreal Echelle);
+// The picture made of Pixels, over the program's own copy of them.
+QImage ImageDePixels(const PixelsImage& Pixels);
+
+// The picture Simple, or its double-size rendering Double when the screen has
+// more than one device pixel a point. Both cover the same logical size, so a
+// label shows either without scaling it.
+QPixmap ImageNette(const PixelsImage& Simple, const PixelsImage& Double, qreal Echelle);
 
 // The program's icon: the 32 x 32 picture and its 64 x 64 rendering, from
 // which Qt takes the one that fits the screen.

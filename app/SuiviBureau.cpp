@@ -140,7 +140,9 @@ bool SuiviBureau::eventFilter(QObject* Objet, QEvent* Evenement) {
             if (TailleFixePerdue()) Planifie();
             break;
         case QEvent::Show:
-            // The window's screen is known once it is shown.
+            // The window's screen is known once it is shown. Any other change
+            // since the last adaptation came with its own event; the scale
+            // alone may be another one on that screen.
             if (QWindow* fenetre = fenetre_.windowHandle(); fenetre != nullptr && !suitFenetre_) {
                 suitFenetre_ = true;
                 connect(fenetre, &QWindow::screenChanged, this, [this](QScreen* Ecran) {
@@ -148,7 +150,7 @@ bool SuiviBureau::eventFilter(QObject* Objet, QEvent* Evenement) {
                     Planifie();
                 });
                 SuitEcran(fenetre->screen());
-                Adapte();
+                if (fenetre_.devicePixelRatioF() != echelleGraph_) Adapte();
             }
             break;
         default:

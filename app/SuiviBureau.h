@@ -57,7 +57,7 @@ class SuiviBureau : public QObject {
     QFont policeVoulue_;
     std::vector<std::pair<QLabel*, QColor>> indications_;  // each hint and its own colour
     QRgb faceGraph_;                                       // the strip's colour last told
-    qreal echelleGraph_;                                   // the scale the chart was shown at
+    qreal echelleGraph_;                                   // the scale last adapted to, the chart's
     QMetaObject::Connection dpiLogique_, dpiPhysique_;
     bool suitFenetre_ = false;  // its screen changes are followed
     bool enCours_ = false;      // adapting: the changes it makes itself are not followed

@@ -1,5 +1,8 @@
 #include "chart/Cadre.h"
 
+#include <iterator>
+#include <vector>
+
 namespace solmarin {
 
 namespace {
@@ -51,19 +54,20 @@ void DessineBandeFace(Toile& Canevas, QRgb Face) {
 }
 
 void DessineCadre(Toile& Canevas) {
-    const QFont police = PoliceCadre();
-    for (const BandeMois& b : kBandes) {
+    for (const BandeMois& b : kBandes)
         Canevas.RempliRectangle(b.Gauche, 0, b.Droite, Geometrie::HautTrace, CouleurBGR(b.Couleur));
-        Canevas.DessineTexte(b.XLettre, 0, QString(QChar(b.Lettre)), police, CouleurBGR(0x000000));
-    }
     Canevas.RempliRectangle(0, 0, Geometrie::GaucheTrace, Geometrie::Hauteur, CouleurBGR(0xFF00FF));
-    // Hour h labels the plot row of hour h (row 16 + 10 h): 0 at the top,
-    // 24 at the bottom, like the plot's times. Each label is drawn over the
-    // previous one without erasing it.
-    for (int h = 0; h <= 24; ++h) {
-        Canevas.DessineTexte(h < 10 ? 7 : 2, 10 + 10 * h, QString::number(h), police,
-                             CouleurBGR(0xFFFFFF));
-    }
+    // Every text lies inside its band or in the column, which no later fill
+    // covers: the texts come last, with one painter. Hour h labels the plot
+    // row of hour h (row 16 + 10 h): 0 at the top, 24 at the bottom, like the
+    // plot's times. Each label is drawn over the previous one without erasing it.
+    std::vector<TextePlace> textes;
+    textes.reserve(std::size(kBandes) + 25);
+    for (const BandeMois& b : kBandes)
+        textes.push_back({b.XLettre, 0, QString(QChar(b.Lettre)), CouleurBGR(0x000000)});
+    for (int h = 0; h <= 24; ++h)
+        textes.push_back({h < 10 ? 7 : 2, 10 + 10 * h, QString::number(h), CouleurBGR(0xFFFFFF)});
+    Canevas.DessineTextes(textes, PoliceCadre());
 }
 
 }  // namespace solmarin

@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/LumiereSrgb.h"
+
 namespace solmarin {
 
 namespace {
 
 // Relative luminance of an sRGB colour (WCAG 2).
 double Luminance(QColor Couleur) {
-    const auto lineaire = [](int Canal) {
-        const double c = Canal / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * lineaire(Couleur.red()) + 0.7152 * lineaire(Couleur.green()) +
-           0.0722 * lineaire(Couleur.blue());
+    return 0.2126 * LumieresLineaires[Couleur.red()] + 0.7152 * LumieresLineaires[Couleur.green()] +
+           0.0722 * LumieresLineaires[Couleur.blue()];
 }
 
 QColor Melange(QColor De, QColor Vers, double Part) {

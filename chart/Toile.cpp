@@ -1,7 +1,9 @@
 #include "chart/Toile.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <algorithm>
 
 namespace solmarin {
@@ -35,10 +37,35 @@ void Toile::TraceVerticale(int x, int y1, int y2, QRgb Couleur, int Haut, int Ba
 }
 
 void Toile::DessineTexte(int x, int y, const QString& Texte, const QFont& Police, QRgb Couleur) {
+    const TextePlace texte{x, y, Texte, Couleur};
+    DessineTextes({&texte, 1}, Police);
+}
+
+void Toile::DessineTextes(std::span<const TextePlace> Textes, const QFont& Police) {
+    // The glyphs straight from the font's character map, kerned from its
+    // kerning table: a shaper would give these texts the same glyphs at the
+    // same places, at the cost of loading the face's layout tables.
+    const QRawFont fonte = QRawFont::fromFont(Police);
     QPainter peintre(&image_);
-    peintre.setFont(Police);
-    peintre.setPen(QColor::fromRgb(Couleur));
-    peintre.drawText(QPoint(x, y + QFontMetrics(Police, &image_).ascent()), Texte);
+    const int ascendante = QFontMetrics(Police, &image_).ascent();
+    for (const TextePlace& t : Textes) {
+        const QList<quint32> glyphes = fonte.glyphIndexesForString(t.Texte);
+        const QList<QPointF> avances =
+            fonte.advancesForGlyphIndexes(glyphes, QRawFont::KernedAdvances);
+        QList<QPointF> positions;
+        positions.reserve(avances.size());
+        QPointF position;
+        for (const QPointF& avance : avances) {
+            positions.append(position);
+            position += avance;
+        }
+        QGlyphRun ligne;
+        ligne.setRawFont(fonte);
+        ligne.setGlyphIndexes(glyphes);
+        ligne.setPositions(positions);
+        peintre.setPen(QColor::fromRgb(t.Couleur));
+        peintre.drawGlyphRun(QPointF(t.X, t.Y + ascendante), ligne);
+    }
 }
 
 }  // namespace solmarin

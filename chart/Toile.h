@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <span>
 
 namespace solmarin {
 
@@ -29,6 +30,13 @@ inline constexpr int HautTrace = 16;
 inline constexpr int BasTrace = 256;  // first row below the plot area
 }  // namespace Geometrie
 
+// A text to draw, the top-left corner of its text cell at (X, Y).
+struct TextePlace {
+    int X, Y;
+    QString Texte;
+    QRgb Couleur;
+};
+
 class Toile {
   public:
     Toile();
@@ -46,8 +54,13 @@ class Toile {
                         int Bas = Geometrie::Hauteur);
 
     // Draws the glyphs of Texte with the top-left corner of its text cell at
-    // (x, y); the pixels between the glyphs are left as they were.
+    // (x, y); the pixels between the glyphs are left as they were. The glyphs
+    // are the font's own for each character, spaced by their advances and the
+    // font's kerning pairs, as Qt lays out text that needs no other shaping:
+    // the chart's Latin letters and digits.
     void DessineTexte(int x, int y, const QString& Texte, const QFont& Police, QRgb Couleur);
+    // Draws each text as DessineTexte does, in their order, with one painter.
+    void DessineTextes(std::span<const TextePlace> Textes, const QFont& Police);
 
   private:
     QImage image_;

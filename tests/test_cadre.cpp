@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+#include <QPainter>
+
 #include "chart/Cadre.h"
 
 namespace solmarin {
@@ -78,6 +81,30 @@ TEST_F(Cadre, MonthBandsAndLetters) {
             for (int y = 0; y < 16; ++y)
                 sombres += qGray(Pixel(x, y)) < 80;
         EXPECT_GT(sombres, 5);
+    }
+}
+
+// Each text of the frame, and a few kerned pairs of capitals, drawn as Qt
+// itself lays out and draws text in the frame's font: the same pixels.
+TEST(Toile, TextsAsQtDrawsThem) {
+    QStringList textes = {QStringLiteral("AV"), QStringLiteral("To"), QStringLiteral("WA")};
+    for (const char* lettre : {"J", "F", "M", "A", "S", "O", "N", "D"})
+        textes << QString::fromLatin1(lettre);
+    for (int h = 0; h <= 24; ++h)
+        textes << QString::number(h);
+    const QFont police = PoliceCadre();
+    Toile vide;
+    vide.RempliRectangle(0, 0, 385, 264, Magenta);
+    for (const QString& texte : textes) {
+        Toile dessinee = vide, attendue = vide;
+        dessinee.DessineTexte(3, 5, texte, police, CouleurBGR(0xFFFFFF));
+        QPainter peintre(&attendue.Image());
+        peintre.setFont(police);
+        peintre.setPen(Qt::white);
+        peintre.drawText(QPoint(3, 5 + QFontMetrics(police, &attendue.Image()).ascent()), texte);
+        peintre.end();
+        EXPECT_NE(dessinee.Image(), vide.Image()) << texte.toStdString();
+        EXPECT_EQ(dessinee.Image(), attendue.Image()) << texte.toStdString();
     }
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "chart/Contraste.h"
+#include "chart/LumiereSrgb.h"
 
 namespace solmarin {
 namespace {
@@ -26,6 +27,23 @@ TEST(RapportContraste, WcagValues) {
     };
     for (const Cas& c : cas)
         EXPECT_NEAR(RapportContraste(c.Premiere, c.Seconde), c.Attendu, 0.001) << c.Nom;
+}
+
+// The table built with the program holds, bit for bit, what the formula gives
+// on this machine: looking it up changes no ratio and no colour.
+TEST(LumieresLineaires, EveryChannelValueIsTheFormulasExactly) {
+    int differentes = 0;
+    for (int c = 0; c < 256; ++c)
+        if (LumieresLineaires[c] != LumiereLineaire(c)) {
+            ++differentes;
+            ADD_FAILURE() << "channel " << c << ": " << LumieresLineaires[c] << " against "
+                          << LumiereLineaire(c);
+        }
+    EXPECT_EQ(differentes, 0);
+    // The formula's two pieces and its ends.
+    EXPECT_EQ(LumieresLineaires[0], 0.0);
+    EXPECT_EQ(LumieresLineaires[10], 10 / 255.0 / 12.92);
+    EXPECT_EQ(LumieresLineaires[255], 1.0);
 }
 
 TEST(CouleurLisible, KeepsAReadableColourAndMovesTheOthersJustEnough) {

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTimer>
 #include <clocale>
+#include <fstream>
+#include <map>
 
 #include <cerrno>
 #include <csignal>
@@ -19,6 +21,8 @@
 #include <string>
 
 #include "app/Demarrage.h"
+#include "app/ImageGraph.h"
+#include "app/ImagesNettes.h"
 #include "app/TForm1.h"
 #include "tests/FenetreEnTest.h"
 
@@ -133,6 +137,69 @@ TEST(Signaux, NoPipeIsReportedOnceOnOneLine) {
     struct sigaction terme {};
     sigaction(SIGTERM, nullptr, &terme);
     EXPECT_EQ(terme.sa_handler, SIG_DFL);
+}
+
+// The image-format plugins this process has mapped, by path.
+std::vector<std::string> GreffonsImage() {
+    std::ifstream maps("/proc/self/maps");
+    std::vector<std::string> greffons;
+    for (std::string ligne; std::getline(maps, ligne);)
+        if (const auto p = ligne.find("/imageformats/"); p != std::string::npos)
+            if (std::find(greffons.begin(), greffons.end(), ligne.substr(p)) == greffons.end())
+                greffons.push_back(ligne.substr(p));
+    return greffons;
+}
+
+// The pictures are pixels of the program's own: the icon, the window and its
+// first frame load no image-format plugin (Qt probes every installed one at
+// the first image it reads from a file or from data, told its format or not).
+TEST(PremiereImage, LoadsNoImageFormatPlugin) {
+    if (!GreffonsImage().empty()) GTEST_SKIP() << "plugins loaded before this test";
+    QApplication::setWindowIcon(IconeSolmarin());
+    TForm1 f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QCoreApplication::processEvents();
+    const std::vector<std::string> greffons = GreffonsImage();
+    EXPECT_TRUE(greffons.empty()) << greffons.size() << " loaded, the first " << greffons.front();
+}
+
+// Counts the paints each widget gets, and the moves and changes of size of
+// any widget once a widget has been painted.
+class Compteur : public QObject {
+  public:
+    std::map<QObject*, int> Peintures;
+    int GeometriesApresPeinture = 0;
+
+  protected:
+    bool eventFilter(QObject* Objet, QEvent* Evenement) override {
+        if (Evenement->type() == QEvent::Paint) ++Peintures[Objet];
+        if ((Evenement->type() == QEvent::Move || Evenement->type() == QEvent::Resize) &&
+            !Peintures.empty())
+            ++GeometriesApresPeinture;
+        return false;
+    }
+};
+
+// The first frame is the final one: once the window is shown, no widget is
+// painted a second time and none moves or changes size, with nothing done.
+TEST(PremiereImage, IsTheFinalOne) {
+    Compteur compteur;
+    qApp->installEventFilter(&compteur);
+    TForm1 f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    // Whatever the showing queued runs now: a repaint or a new layout would.
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(compteur.Peintures.count(f.Graph), 1U) << "the chart was never painted";
+    for (const auto& [widget, peintures] : compteur.Peintures)
+        EXPECT_EQ(peintures, 1) << widget->metaObject()->className() << " "
+                                << widget->objectName().toStdString();
+    EXPECT_EQ(compteur.GeometriesApresPeinture, 0);
+    qApp->removeEventFilter(&compteur);
 }
 
 // The line for a missing display names what was looked at, on one line.

@@ -56,14 +56,14 @@ TEST_F(HauteResolution, PicturesUseTheirDoubleSizeRenderings) {
     const QPixmap fleche = f.Image1->pixmap();
     EXPECT_EQ(fleche.devicePixelRatio(), 2.0);
     EXPECT_EQ(fleche.deviceIndependentSize(), QSizeF(27, 24));
-    const QImage fleche2x(QStringLiteral(":/fleche@2x.png"));
+    const QImage fleche2x = ImageDePixels(PixelsFleche2x);
     ASSERT_EQ(fleche2x.size(), QSize(54, 48));
     EXPECT_TRUE(fleche.toImage().convertToFormat(fleche2x.format()) == fleche2x)
         << "the arrow is not its double-size rendering";
 
     const QPixmap icone = IconeSolmarin().pixmap(QSize(32, 32), 2.0);
     EXPECT_EQ(icone.size(), QSize(64, 64));
-    const QImage icone2x(QStringLiteral(":/solmarin@2x.png"));
+    const QImage icone2x = ImageDePixels(PixelsIcone2x);
     EXPECT_TRUE(icone.toImage().convertToFormat(icone2x.format()) == icone2x)
         << "the icon is not its double-size rendering";
 }

@@ -20,6 +20,7 @@
 #include <utility>
 
 #include "app/ImageGraph.h"
+#include "app/ImagesNettes.h"
 #include "app/TForm1.h"
 #include "app/VersionsQt.h"
 #include "chart/Cadre.h"
@@ -142,7 +143,7 @@ TEST_F(Palette, LightPaletteKeepsTheLayoutsColours) {
         const QRgb encre = MesureContraste(ecran, indication->geometry()).Encre;
         EXPECT_TRUE(qRed(encre) <= 16 && qGreen(encre) <= 16 && qBlue(encre) >= 240) << Nom(encre);
     }
-    const QImage fleche(QStringLiteral(":/fleche.png"));
+    const QImage fleche = ImageDePixels(PixelsFleche);
     EXPECT_TRUE(f_.Image1->pixmap().toImage().convertToFormat(fleche.format()) == fleche);
 }
 
@@ -236,7 +237,7 @@ TEST_F(Palette, FollowsAPaletteSwitchWhileRunning) {
         for (QLabel* indication : {f_.Label4, f_.Label8})
             EXPECT_EQ(indication->palette().color(QPalette::WindowText).name().toStdString(),
                       "#0000ff");
-        const QImage fleche(QStringLiteral(":/fleche.png"));
+        const QImage fleche = ImageDePixels(PixelsFleche);
         EXPECT_TRUE(f_.Image1->pixmap().toImage().convertToFormat(fleche.format()) == fleche);
     }
 

@@ -1,12 +1,15 @@
-// Draws the program's pictures into PNG files at build time: the curved
-// arrow beside the latitude slider and the sun-and-moon icon at every size
-// the desktop asks for. One drawing, rendered at each size, keeps them alike.
+// Draws the program's pictures at build time: the curved arrow beside the
+// latitude slider and the sun-and-moon icon, as pixels in a source file that
+// the program compiles in (PixelsImages.h), and as PNG files: the icon at
+// every size the desktop asks for, to install, and the arrow, for the tests. One drawing, rendered
+// at each size, keeps them alike.
 #include <QGuiApplication>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -90,6 +93,32 @@ bool Enregistre(const QImage& Image, const QString& Chemin) {
     return false;
 }
 
+// Defines the PixelsImage Nom in C++ source: the image's rows as they lie in
+// memory, in the premultiplied format the program shows them in.
+QByteArray EnSource(const char* Nom, const QImage& Image) {
+    const QImage pixels = Image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QByteArray source = QByteArray("const uint32_t ") + Nom + "Donnees[] = {";
+    for (int y = 0; y < pixels.height(); ++y) {
+        const auto* ligne = reinterpret_cast<const uint32_t*>(pixels.constScanLine(y));
+        for (int x = 0; x < pixels.width(); ++x)
+            source += (x % 8 == 0 ? "\n    " : " ") + QByteArray("0x") +
+                      QByteArray::number(ligne[x], 16).rightJustified(8, '0') + ",";
+    }
+    source += "\n};\n}  // namespace\nconst PixelsImage " + QByteArray(Nom) + "{" +
+              QByteArray::number(pixels.width()) + ", " + QByteArray::number(pixels.height()) +
+              ", " + Nom + "Donnees};\nnamespace {\n";
+    return source;
+}
+
+bool EcritSource(const QByteArray& Source, const QString& Chemin) {
+    std::FILE* f = std::fopen(qPrintable(Chemin), "wb");
+    bool ok = f != nullptr && std::fwrite(Source.constData(), 1, static_cast<size_t>(Source.size()),
+                                          f) == static_cast<size_t>(Source.size());
+    ok = f != nullptr && std::fclose(f) == 0 && ok;
+    if (!ok) std::fprintf(stderr, "cannot write %s\n", qPrintable(Chemin));
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,9 +129,18 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "minimal");
     QGuiApplication app(argc, argv);
     const QString dossier = QString::fromLocal8Bit(argv[1]);
-    // name@2x.png is what Qt loads in place of name.png on a screen with two
-    // device pixels a point.
-    bool ok = Enregistre(Fleche(1), dossier + "/fleche.png");
+    QByteArray source =
+        "// Made by solmarin_images (app/images/DessineImages.cpp): do not edit.\n"
+        "#include \"app/images/PixelsImages.h\"\n\nnamespace solmarin {\nnamespace {\n";
+    source += EnSource("PixelsFleche", Fleche(1));
+    source += EnSource("PixelsFleche2x", Fleche(2));
+    source += EnSource("PixelsIcone", Icone(32));
+    source += EnSource("PixelsIcone2x", Icone(64));
+    source += "}  // namespace\n}  // namespace solmarin\n";
+    bool ok = EcritSource(source, dossier + "/PixelsImages.cpp");
+    // The same pictures as files, for the tests that compare the screen with
+    // them; name@2x.png is the double-size rendering of name.png.
+    ok = Enregistre(Fleche(1), dossier + "/fleche.png") && ok;
     ok = Enregistre(Fleche(2), dossier + "/fleche@2x.png") && ok;
     ok = Enregistre(Icone(32), dossier + "/solmarin.png") && ok;
     ok = Enregistre(Icone(64), dossier + "/solmarin@2x.png") && ok;

@@ -154,7 +154,8 @@ POUR_TEST=(
   fonts-dejavu-core locales qt6ct
 )
 POUR_PACKAGE=(dpkg-dev file)
-POUR_BENCH=(libbenchmark-dev)
+# The start-up benchmark runs the program on its own Xvfb, watched through DAMAGE.
+POUR_BENCH=(libbenchmark-dev xvfb libxcb-damage0-dev)
 # libx11-dev builds tools/fermefenetre, which closes the window in these tests.
 POUR_SYSTEME=(
   xvfb x11-utils x11-xserver-utils libx11-dev xdotool imagemagick xsettingsd
