@@ -1,0 +1,165 @@
+"""The servers the program meets on a desktop, each a fixture: started for a
+test, yielded, and ended when the test ends, whatever happened in it."""
+import os
+import pathlib
+import subprocess
+import sys
+
+import pytest
+
+from session import Processus, attend, fenetre_visible, outil, premiere_ligne
+
+RACINE = pathlib.Path(__file__).resolve().parents[2]
+# The helpers the shell scripts share with these tests: the window's grid,
+# the contrast (ecran.py), the window's places (disposition.py).
+sys.path.insert(0, str(RACINE / "scripts" / "system"))
+
+import disposition as _disposition  # noqa: E402
+
+TITRE = "Solmarin"
+
+
+def pytest_addoption(parser):
+    parser.addoption("--build", default=str(RACINE / "build"),
+                     help="the build folder: the program, its tools and test binaries")
+    parser.addoption("--programme", default=None,
+                     help="the program to run (default: BUILD/solmarin)")
+
+
+@pytest.fixture(scope="session")
+def build(request):
+    return pathlib.Path(request.config.getoption("--build")).resolve()
+
+
+@pytest.fixture(scope="session")
+def programme(request, build):
+    chemin = pathlib.Path(request.config.getoption("--programme") or build / "solmarin").resolve()
+    if not os.access(chemin, os.X_OK):
+        pytest.fail(f"{chemin} is missing: build it first (make build)")
+    return chemin
+
+
+@pytest.fixture(scope="session")
+def disposition(programme):
+    """The window's places in points, from the disposition.env the build writes."""
+    try:
+        return _disposition.lit(str(programme))
+    except SystemExit as e:
+        pytest.fail(str(e))
+
+
+@pytest.fixture(autouse=True)
+def environnement(monkeypatch, tmp_path):
+    """Every test starts with no display, no session bus and a private
+    XDG_RUNTIME_DIR; the servers' fixtures then set what they provide."""
+    for nom in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS", "QT_QPA_PLATFORM",
+                "QT_SCREEN_SCALE_FACTORS", "QT_QPA_PLATFORMTHEME", "GTK_THEME"):
+        monkeypatch.delenv(nom, raising=False)
+    run = tmp_path / "run"
+    run.mkdir(mode=0o700)
+    monkeypatch.setenv("XDG_RUNTIME_DIR", str(run))
+    return run
+
+
+@pytest.fixture
+def lance(tmp_path):
+    """lance(ARG..., env={VAR: VALUE}, nom=NAME): starts a process with the
+    test's environment and those variables, its output in NAME.log; every
+    process still running when the test ends is ended."""
+    lances = []
+
+    def demarre(*args, env=None, nom="programme", **options):
+        processus = Processus(args, tmp_path / f"{nom}.log", env={**os.environ, **(env or {})},
+                              **options)
+        lances.append(processus)
+        return processus
+
+    yield demarre
+    for processus in reversed(lances):
+        processus.termine()
+
+
+@pytest.fixture
+def demarre_xvfb(lance, monkeypatch):
+    """demarre_xvfb(SCREEN, ARG...): a private Xvfb with that first screen
+    (1024x768x24) and any further arguments, DISPLAY set to it. Xvfb picks a
+    free display and writes its number once it accepts clients."""
+    def demarre(ecran="1024x768x24", *args):
+        outil("Xvfb")
+        lecture, ecriture = os.pipe()
+        try:
+            serveur = lance("Xvfb", "-displayfd", str(ecriture), "-screen", "0", ecran, *args,
+                            "-nolisten", "tcp", nom="xvfb", pass_fds=(ecriture,))
+        finally:
+            os.close(ecriture)
+        try:
+            numero = premiere_ligne(lecture, 10, serveur)
+        finally:
+            os.close(lecture)
+        assert numero, f"Xvfb did not start within 10 s; its log:\n{serveur.log()}"
+        monkeypatch.setenv("DISPLAY", f":{numero}")
+        return serveur
+
+    return demarre
+
+
+@pytest.fixture
+def xvfb(demarre_xvfb):
+    """A private Xvfb of one 1024 x 768 screen."""
+    return demarre_xvfb()
+
+
+@pytest.fixture
+def bus_session(lance, monkeypatch, tmp_path):
+    """A private session bus, with its own HOME; the services it starts by
+    activation are in its process group and end with it."""
+    outil("dbus-daemon")
+    home = tmp_path / "home"
+    home.mkdir(mode=0o700)
+    monkeypatch.setenv("HOME", str(home))
+    monkeypatch.setenv("TMPDIR", str(tmp_path))
+    lecture, ecriture = os.pipe()
+    try:
+        bus = lance("dbus-daemon", "--session", "--nofork", "--nopidfile",
+                    f"--print-address={ecriture}", nom="dbus", pass_fds=(ecriture,))
+    finally:
+        os.close(ecriture)
+    try:
+        adresse = premiere_ligne(lecture, 10, bus)
+    finally:
+        os.close(lecture)
+    assert adresse, f"the session bus did not start within 10 s; its log:\n{bus.log()}"
+    monkeypatch.setenv("DBUS_SESSION_BUS_ADDRESS", adresse)
+    return bus
+
+
+def _bus_accessible_repond():
+    return subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus",
+                           "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                          capture_output=True).returncode == 0
+
+
+@pytest.fixture
+def bus_accessible(bus_session):
+    """The session's accessibility bus: asking for its address starts
+    at-spi-bus-launcher by activation, which starts the registry."""
+    outil("dbus-send")
+    outil("/usr/libexec/at-spi-bus-launcher")
+    assert attend(_bus_accessible_repond, 10, pas=0.1), \
+        f"the accessibility bus did not answer within 10 s; the bus's log:\n{bus_session.log()}"
+    return bus_session
+
+
+@pytest.fixture
+def fenetre():
+    """fenetre(PROCESS): the id of the program's window once it is mapped on
+    the X server; fails, with the program's log, if it ends first or 30 s pass."""
+    def attend_fenetre(processus, delai=30):
+        id_fenetre = attend(lambda: fenetre_visible(TITRE) or (not processus.vivant() and "fin"),
+                            delai, pas=0.05)
+        assert id_fenetre and id_fenetre != "fin", (
+            ("the program ended before its window was mapped" if id_fenetre else
+             f"no window \"{TITRE}\" mapped within {delai} s") + f"; its log:\n{processus.log()}")
+        return id_fenetre
+
+    return attend_fenetre
