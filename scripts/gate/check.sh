@@ -157,7 +157,7 @@ sanitizers() {
 }
 
 x11_sanitizers() {
-  avec_sanitizers scripts/system/test-x11.sh build-asan/solmarin build-asan/tools/fermefenetre
+  avec_sanitizers /usr/bin/python3 -m pytest --build=build-asan tests/system/test_x11.py
 }
 
 # Runs one fuzz target; its log goes to build-fuzz/logs/<target>.log.
