@@ -13,7 +13,7 @@
 #      under weston's headless compositor, and picks on the chart under sway
 #      at fractional scales (Debian 13 and later).
 #   7. the program read over AT-SPI with pyatspi while the keyboard alone
-#      does the job (scripts/system/test-accessibilite.sh);
+#      does the job (tests/system/test_accessibilite.py);
 #   8. the Orca screen reader's speech for each way of calculating, the
 #      slider's value, the chart's description, chart keys and a drag, from its
 #      debug log, with Orca on before the program, turned on while it runs,

@@ -163,3 +163,38 @@ def fenetre():
         return id_fenetre
 
     return attend_fenetre
+
+
+@pytest.fixture(scope="session")
+def bus_partage(tmp_path_factory):
+    """One session bus and its accessibility bus for the whole run, for the
+    tests that read AT-SPI in this process: pyatspi keeps the first
+    accessibility bus it connects to until the process ends."""
+    outil("dbus-daemon")
+    outil("dbus-send")
+    outil("/usr/libexec/at-spi-bus-launcher")
+    dossier = tmp_path_factory.mktemp("bus")
+    lecture, ecriture = os.pipe()
+    try:
+        bus = Processus(["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                         f"--print-address={ecriture}"], dossier / "dbus.log", pass_fds=(ecriture,))
+    finally:
+        os.close(ecriture)
+    try:
+        adresse = premiere_ligne(lecture, 10, bus)
+        assert adresse, f"the session bus did not start within 10 s; its log:\n{bus.log()}"
+        yield adresse
+    finally:
+        os.close(lecture)
+        bus.termine()
+
+
+@pytest.fixture
+def atspi(bus_partage, monkeypatch, tmp_path):
+    """The shared session bus for this test, its accessibility bus up."""
+    home = tmp_path / "home"
+    home.mkdir(mode=0o700)
+    monkeypatch.setenv("HOME", str(home))
+    monkeypatch.setenv("DBUS_SESSION_BUS_ADDRESS", bus_partage)
+    assert attend(_bus_accessible_repond, 10, pas=0.1), "the accessibility bus did not answer within 10 s"
+    return bus_partage
