@@ -17,8 +17,8 @@
 #   8. the Orca screen reader's speech for each way of calculating, the
 #      slider's value, the chart's description, chart keys and a drag, from its
 #      debug log, with Orca on before the program, turned on while it runs,
-#      and ended and started again while it runs (scripts/system/orca-parole.sh
-#      --verifie --ordre avant|pendant|relance; the release stages run the
+#      and ended and started again while it runs (tests/system/test_orca.py,
+#      orders avant, pendant and relance; the release stages run the
 #      first two in their roots too, as ctest's label racine).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
