@@ -7,7 +7,7 @@ import sys
 
 import pytest
 
-from session import Processus, attend, fenetre_visible, outil, premiere_ligne
+from session import Fenetre, Processus, application_de, attend, fenetre_visible, outil, premiere_ligne
 
 RACINE = pathlib.Path(__file__).resolve().parents[2]
 # The helpers the shell scripts share with these tests: the window's grid,
@@ -198,3 +198,23 @@ def atspi(bus_partage, monkeypatch, tmp_path):
     monkeypatch.setenv("DBUS_SESSION_BUS_ADDRESS", bus_partage)
     assert attend(_bus_accessible_repond, 10, pas=0.1), "the accessibility bus did not answer within 10 s"
     return bus_partage
+
+
+@pytest.fixture
+def fenetre_accessible(xvfb, atspi, lance, programme):
+    """The program with Qt's AT-SPI bridge on, once it is on the bus, read in
+    this process with pyatspi; what it announces is gathered in
+    accessibilite.annonces meanwhile."""
+    pyatspi = pytest.importorskip("pyatspi", reason="python3-pyatspi is not installed")
+    import accessibilite as a
+    outil("xdotool")
+    solmarin = lance(programme, env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb"})
+
+    app = attend(lambda: application_de(solmarin.pid), 20.0)
+    assert app is not None, f"the program is not on the accessibility bus within 20 s; its log:\n{solmarin.log()}"
+    del a.annonces[:]
+    pyatspi.Registry.registerEventListener(a.sur_montre, "object:state-changed:showing")
+    pyatspi.Registry.registerEventListener(a.sur_annonce, "object:announcement")
+    yield Fenetre(app, solmarin)
+    pyatspi.Registry.deregisterEventListener(a.sur_montre, "object:state-changed:showing")
+    pyatspi.Registry.deregisterEventListener(a.sur_annonce, "object:announcement")

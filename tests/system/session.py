@@ -134,3 +134,38 @@ def geometrie(id_fenetre):
         infos[cle] = valeur.strip()
     return (int(infos["Absolute upper-left X"]), int(infos["Absolute upper-left Y"]),
             int(infos["Width"]), int(infos["Height"]))
+
+
+def application_de(pid):
+    """The program of process PID on the accessibility bus, once its window
+    is there (pyatspi, in this process)."""
+    import pyatspi
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == "solmarin" and app.get_process_id() == pid:
+            return app if any(o is not None for o in app) else None
+    return None
+
+
+class Fenetre:
+    """The program's window on the accessibility bus: its application, its
+    frame, its objects by name."""
+
+    def __init__(self, app, processus):
+        self.app, self.processus = app, processus
+        self.cadres = [o for o in app if o is not None]
+        self.cadre = self.cadres[0]
+        from accessibilite import tous
+        self.par_nom = {}
+        for o in tous(self.cadre):
+            self.par_nom.setdefault(o.name, o)
+
+    def __getitem__(self, nom):
+        return self.par_nom[nom]
+
+    def focus(self):
+        from accessibilite import focalise
+        return focalise(self.cadre)
+
+    def boite_ouverte(self):
+        import pyatspi
+        return any(o.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) for o in self.app if o is not None)

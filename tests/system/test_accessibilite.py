@@ -7,8 +7,7 @@ import pyatspi
 import pytest
 
 import accessibilite as a
-from accessibilite import attend, focalise, focalise_x, tape, texte, touches, tous
-from session import outil
+from accessibilite import attend, focalise_x, tape, texte, touches, tous
 
 CONTROLES = [
     ("Latitude", pyatspi.ROLE_TEXT),
@@ -22,51 +21,6 @@ CONTROLES = [
     ("Graphique jour et nuit", pyatspi.ROLE_IMAGE),
     ("Flèche vers le curseur de latitude", pyatspi.ROLE_IMAGE),
 ]
-
-
-class Fenetre:
-    """The program's window on the accessibility bus: its application, its
-    frame, its objects by name."""
-
-    def __init__(self, app):
-        self.app = app
-        self.cadres = [o for o in app if o is not None]
-        self.cadre = self.cadres[0]
-        self.par_nom = {}
-        for o in tous(self.cadre):
-            self.par_nom.setdefault(o.name, o)
-
-    def __getitem__(self, nom):
-        return self.par_nom[nom]
-
-    def focus(self):
-        return focalise(self.cadre)
-
-    def boite_ouverte(self):
-        return any(o.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) for o in self.app if o is not None)
-
-
-@pytest.fixture
-def fenetre_accessible(xvfb, atspi, lance, programme):
-    """The program with Qt's AT-SPI bridge on, once it is on the bus; what it
-    announces is gathered in accessibilite.annonces meanwhile."""
-    outil("xdotool")
-    solmarin = lance(programme, env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb"})
-
-    def application():
-        for app in pyatspi.Registry.getDesktop(0):
-            if app is not None and app.name == "solmarin" and app.get_process_id() == solmarin.pid:
-                return app if any(o is not None for o in app) else None
-        return None
-
-    app = attend(application, 20.0)
-    assert app is not None, f"the program is not on the accessibility bus within 20 s; its log:\n{solmarin.log()}"
-    del a.annonces[:]
-    pyatspi.Registry.registerEventListener(a.sur_montre, "object:state-changed:showing")
-    pyatspi.Registry.registerEventListener(a.sur_annonce, "object:announcement")
-    yield Fenetre(app)
-    pyatspi.Registry.deregisterEventListener(a.sur_montre, "object:state-changed:showing")
-    pyatspi.Registry.deregisterEventListener(a.sur_annonce, "object:announcement")
 
 
 def annonce(attendue):
