@@ -2,8 +2,10 @@
 test, yielded, and ended when the test ends, whatever happened in it."""
 import os
 import pathlib
+import shutil
 import subprocess
 import sys
+import tempfile
 
 import pytest
 
@@ -218,3 +220,75 @@ def fenetre_accessible(xvfb, atspi, lance, programme):
     yield Fenetre(app, solmarin)
     pyatspi.Registry.deregisterEventListener(a.sur_montre, "object:state-changed:showing")
     pyatspi.Registry.deregisterEventListener(a.sur_annonce, "object:announcement")
+
+
+class Sway:
+    """sway headless and what runs beside it, as the user sway accepts:
+    sway refuses to run as root (a chroot's tests, the gate), so there
+    everything of the session runs as nobody, from a folder nobody reads."""
+
+    def __init__(self, lance, dossier):
+        self.lance, self.dossier = lance, dossier
+        self.comme = []
+        if os.geteuid() == 0:
+            self.comme = [outil("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups"]
+            os.chown(dossier, 65534, 65534)
+        self.run = dossier / "run"
+        self.run.mkdir(mode=0o700)
+        if self.comme:
+            os.chown(self.run, 65534, 65534)
+        self.env = {"XDG_RUNTIME_DIR": str(self.run), "HOME": str(dossier)}
+        self.processus = []
+
+    def copie(self, chemin):
+        """A copy of CHEMIN that the session's user can run."""
+        cible = self.dossier / os.path.basename(chemin)
+        shutil.copy(chemin, cible)
+        os.chmod(cible, 0o755)
+        return cible
+
+    def demarre(self, configuration):
+        (self.dossier / "sway.conf").write_text(configuration)
+        self.serveur = self.lance_ici("sway", "-c", self.dossier / "sway.conf", nom="sway",
+                                      env={"WLR_BACKENDS": "headless", "WLR_LIBINPUT_NO_DEVICES": "1",
+                                       "WLR_RENDERER": "pixman"})
+
+        def sockets():
+            noms = sorted(os.listdir(self.run)) if os.access(self.run, os.R_OK) else []
+            wayland = [n for n in noms if n.startswith("wayland-") and not n.endswith(".lock")]
+            ipc = [n for n in noms if n.startswith("sway-ipc.")]
+            return (wayland[0], ipc[0]) if wayland and ipc else None
+
+        pret = attend(lambda: sockets() or (not self.serveur.vivant() and "fin"), 10, pas=0.05)
+        assert pret and pret != "fin", "sway did not start; its log's end:\n" + "\n".join(
+            [l for l in self.serveur.log().splitlines() if "[DEBUG]" not in l][-20:])
+        self.env.update({"WAYLAND_DISPLAY": pret[0], "SWAYSOCK": str(self.run / pret[1])})
+        return self
+
+    def lance_ici(self, *args, env=None, nom="programme", **options):
+        """A process of the session, as its user."""
+        processus = self.lance(*self.comme, *args, env={**self.env, **(env or {})}, nom=nom, **options)
+        self.processus.append(processus)
+        return processus
+
+    def termine(self):
+        for processus in reversed(self.processus):
+            processus.termine()
+
+    def commande(self, *args, **options):
+        """A command of the session run to its end, as its user."""
+        return subprocess.run([*self.comme, *[str(a) for a in args]], env={**os.environ, **self.env},
+                              **options)
+
+
+@pytest.fixture
+def sway(lance, monkeypatch):
+    """sway: Sway(...).demarre(CONFIGURATION) starts it, ready once both its
+    sockets exist; it ends with the test."""
+    outil("sway")
+    dossier = pathlib.Path(tempfile.mkdtemp(prefix="solmarin-sway-"))
+    monkeypatch.delenv("DISPLAY", raising=False)
+    session = Sway(lance, dossier)
+    yield session
+    session.termine()
+    shutil.rmtree(dossier, ignore_errors=True)
