@@ -104,6 +104,15 @@ def test_moved_between_screens_it_keeps_its_size_chart_and_arrow(trois_ecrans, b
     a = capture_stable(trois_ecrans)
     graph = a[d["GRAPH_Y"]:d["GRAPH_Y"] + d["GRAPH_HAUTEUR"], d["GRAPH_X"]:d["GRAPH_X"] + d["GRAPH_LARGEUR"]]
     face = tuple(int(c) for c in a[5, 5])
+    # The chart where the layout puts it: the window's face up to its first
+    # column and above its first row, the chart's own colours from there.
+    bords = {"left of the chart": a[d["GRAPH_Y"] + d["LIGNE_MIDI"], d["GRAPH_X"] - 1],
+             "above the chart": a[d["GRAPH_Y"] - 1, d["GRAPH_X"] + d["TRACE_GAUCHE"] + 100]}
+    dedans = {"the chart's first column": a[d["GRAPH_Y"] + d["LIGNE_MIDI"], d["GRAPH_X"]],
+              "the chart's first row": a[d["GRAPH_Y"], d["GRAPH_X"] + d["TRACE_GAUCHE"] + 100]}
+    assert all(tuple(int(c) for c in p) == face for p in bords.values()) and \
+        all(tuple(int(c) for c in p) != face for p in dedans.values()), \
+        f"the chart is not where the layout puts it (face {face}): {bords} {dedans}"
     fleches = {}
     for r, nom in ((1, "fleche.png"), (2, "fleche@2x.png")):
         image = Image.open(build / "app" / "images" / nom).convert("RGBA")
