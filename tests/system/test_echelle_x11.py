@@ -17,31 +17,16 @@ import subprocess
 import pytest
 from PIL import Image
 
+from accessibilite import Patience
 from ecran import pixel_dans_le_point
 from marqueur import jour_de, rouges
-from session import attend, geometrie, outil
+from session import geometrie, outil
 
 ECHELLES = ["1", "1.3", "1.35", "1.5", "1.75", "2", "2.5", "3", "dpi:120", "dpi:144", "dpi:168"]
 JOUR_JUIN, JOUR_AVRIL = 172, 105  # 21 June and 15 April 2024, from 1 January
 COLONNES_GLISSEES = 36  # device columns crossed by the drag
 DROITES, GAUCHES = 12, 5  # → presses, then ← presses
 LIT_DATE = pathlib.Path(__file__).resolve().parents[2] / "scripts" / "system" / "lit-date.py"
-
-
-class Patience:
-    """The time a step may take to show its outcome: long, only against a
-    hang; after three misses (a broken scale), short, so it fails quickly."""
-
-    def __init__(self, longue=20.0, courte=0.2):
-        self.secondes, self.courte, self.manques = longue, courte, 0
-
-    def attend(self, condition):
-        valeur = attend(condition, self.secondes)
-        if not valeur:
-            self.manques += 1
-            if self.manques >= 3:
-                self.secondes = self.courte
-        return valeur
 
 
 class LecteurDate:
@@ -129,7 +114,8 @@ def test_one_marker_of_the_date_under_the_pointer(reglage, demarre_xvfb, bus_acc
             (sous is None or run[0] <= sous <= run[1])
 
     vu = [[]]
-    patience = Patience()
+    # Long against a hang; short after three misses, so a broken scale fails quickly.
+    patience = Patience(courte=0.2)
     fautes = []
     # The window lies wholly on the screen, where it opens when it fits.
     place = f"window at ({wx}, {wy}), {ww} x {wh} device pixels"
