@@ -40,14 +40,17 @@ def attend(condition, secondes=10.0):
 class Patience:
     """The time each step of a sweep may take to show its outcome: long, only
     against a hang; after three misses (a broken scale), short, so that it
-    fails quickly instead of waiting out every step."""
+    fails quickly instead of waiting out every step. Its wait is attend,
+    which lets AT-SPI events arrive, or attente(condition, secondes) for a
+    step read elsewhere (the screen)."""
 
-    def __init__(self, longue=20.0, courte=0.5):
+    def __init__(self, longue=20.0, courte=0.5, attente=None):
         self.secondes, self.courte, self.manques = longue, courte, 0
+        self.attente = attente or attend
 
     def attend(self, condition):
-        """attend(condition) within the step's time; a miss counts."""
-        valeur = attend(condition, self.secondes)
+        """The wait within the step's time; a miss counts."""
+        valeur = self.attente(condition, self.secondes)
         if not valeur:
             self.manques += 1
             if self.manques >= 3:

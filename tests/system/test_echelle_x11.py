@@ -20,7 +20,7 @@ from PIL import Image
 from accessibilite import Patience
 from ecran import pixel_dans_le_point
 from marqueur import jour_de, rouges
-from session import geometrie, outil
+from session import attend, geometrie, outil
 
 ECHELLES = ["1", "1.3", "1.35", "1.5", "1.75", "2", "2.5", "3", "dpi:120", "dpi:144", "dpi:168"]
 JOUR_JUIN, JOUR_AVRIL = 172, 105  # 21 June and 15 April 2024, from 1 January
@@ -115,7 +115,7 @@ def test_one_marker_of_the_date_under_the_pointer(reglage, demarre_xvfb, bus_acc
 
     vu = [[]]
     # Long against a hang; short after three misses, so a broken scale fails quickly.
-    patience = Patience(courte=0.2)
+    patience = Patience(courte=0.2, attente=attend)
     fautes = []
     # The window lies wholly on the screen, where it opens when it fits.
     place = f"window at ({wx}, {wy}), {ww} x {wh} device pixels"
