@@ -162,6 +162,8 @@ POUR_SYSTEME=(
   qt6-gtk-platformtheme gnome-themes-extra
   qt6-wayland weston xclip wl-clipboard wtype locales
   dbus dbus-x11 at-spi2-core python3 python3-pyatspi orca speech-dispatcher
+  # pytest runs the system tests (tests/system/); PIL and numpy read their screenshots.
+  python3-pytest python3-pytest-timeout python3-pil python3-numpy
   # Wayland under sway headless (the clipboard, fractional scales): wayvnc
   # for its seat's pointer and keyboard, vncdotool to drive them (not in
   # Debian 12), grim to read the screen.

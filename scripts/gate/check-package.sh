@@ -8,7 +8,7 @@
 #    computed Depends are all installed here;
 #  - unpacked with dpkg-deb -x into a scratch root, its program starts on a
 #    private Xvfb display, maps its window, and exits 0 when the window is
-#    closed as a window manager would close it (scripts/system/test-x11.sh).
+#    closed as a window manager would close it (tests/system/test_x11.py).
 #
 #   scripts/gate/check-package.sh [BUILD_DIR]
 #
@@ -110,6 +110,7 @@ else
 fi
 
 # The unpacked program on a bare X server.
-scripts/system/test-x11.sh "$racine/usr/bin/solmarin" "$BUILD/tools/fermefenetre" || ko "the unpacked program"
+/usr/bin/python3 -m pytest --build="$BUILD" --programme="$racine/usr/bin/solmarin" tests/system/test_x11.py ||
+  ko "the unpacked program"
 
 exit $echec

@@ -13,12 +13,12 @@
 #      under weston's headless compositor, and picks on the chart under sway
 #      at fractional scales (Debian 13 and later).
 #   7. the program read over AT-SPI with pyatspi while the keyboard alone
-#      does the job (scripts/system/test-accessibilite.sh);
+#      does the job (tests/system/test_accessibilite.py);
 #   8. the Orca screen reader's speech for each way of calculating, the
 #      slider's value, the chart's description, chart keys and a drag, from its
 #      debug log, with Orca on before the program, turned on while it runs,
-#      and ended and started again while it runs (scripts/system/orca-parole.sh
-#      --verifie --ordre avant|pendant|relance; the release stages run the
+#      and ended and started again while it runs (tests/system/test_orca.py,
+#      orders avant, pendant and relance; the release stages run the
 #      first two in their roots too, as ctest's label racine).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
@@ -161,7 +161,7 @@ sanitizers() {
 }
 
 x11_sanitizers() {
-  avec_sanitizers scripts/system/test-x11.sh build-asan/solmarin build-asan/tools/fermefenetre
+  avec_sanitizers /usr/bin/python3 -m pytest --build=build-asan tests/system/test_x11.py
 }
 
 # Runs one fuzz target; its log goes to build-fuzz/logs/<target>.log.

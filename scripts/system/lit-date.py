@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads the running program's date field over AT-SPI, as a screen reader
 does: prints its text once the field is found, then again for each line read
-on standard input, until that ends. Used by scripts/system/test-echelle-x11.sh."""
+on standard input, until that ends. Used by tests/system/test_echelle_x11.py."""
 
 import sys
 
