@@ -36,7 +36,7 @@ run: deps-run
 
 test: deps-test
 	$(MAKE) --no-print-directory build
-	cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS) -LE '^system$$'
+	cd $(BUILD) && ctest --no-tests=error --output-on-failure -j$(TEST_JOBS) -LE '^system$$'
 
 # The full gate (scripts/gate/check.sh lists its steps): the suite, the suite
 # again under ASan, UBSan and LSan, each fuzzer for FUZZ_SECONDS (60 by

@@ -22,8 +22,10 @@
 #      first two in their roots too, as ctest's label racine).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
-#   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
-#   12. the README's commands on fresh roots of Debian 13 and of Debian testing,
+#   11. shellcheck on every shell script and pyflakes on every Python file,
+#       found by name and by their #! line (scripts/gate/check-scripts.sh);
+#   12. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
+#   13. the README's commands on fresh roots of Debian 13 and of Debian testing,
 #       made with debootstrap, in a newcomer's order (make package first), the
 #       system tests labelled racine there, the GNOME tests under
 #       gnome-shell headless (ctest -L gnome), and the package
@@ -41,13 +43,21 @@
 # newest clang apt offers with its runtime (scripts/dev/deps.sh --llvm).
 # Steps 1 and 2 build with warnings as errors (SOLMARIN_WERROR).
 # Every step runs even when an earlier one failed; the summary lists each.
+# A step that ran nothing fails: every ctest here and in the release stages
+# runs with --no-tests=error, so a test renamed or dropped is not read as
+# passed, and a pytest run that collected no test (its exit status 5) is a
+# failure however it was started.
 #
 #   FUZZ_SECONDS=10 scripts/gate/check.sh     shorter fuzzing for a local run
 #   RACINES_COMPLET=1 scripts/gate/check.sh   the longer run: every README command in the roots
+#   ETAPES=REGEX scripts/gate/check.sh        only the steps whose names match REGEX (bash's =~),
+#                                             such as ETAPES='^signals' or ETAPES=layering;
+#                                             none matching is a failure
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 2
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+ETAPES=${ETAPES:-}
 LLVM=$(bash scripts/dev/deps.sh --llvm)
 ANALYSE_LLVM=$(bash scripts/dev/deps.sh --analyse)
 BUILD=${BUILD:-build}
@@ -71,10 +81,16 @@ resume=()
 echecs=0
 sautes=0
 
+# choisie NAME: the step NAME is one ETAPES asks for (all of them without it).
+choisie() {
+  [[ -z "$ETAPES" || "$1" =~ $ETAPES ]]
+}
+
 # etape NAME COMMAND...: runs one step and records its outcome and duration.
 etape() {
   local nom=$1
   shift
+  choisie "$nom" || return 0
   local t0=$SECONDS
   echo
   echo "=== $nom"
@@ -113,8 +129,9 @@ racines_journaux=$(mktemp -d)
 declare -A racines_pids=()
 
 # The roots' preparation, network and disk bound, runs in the background while
-# the steps below use the processors; each stage joins its own.
-if [[ $(id -u) -eq 0 ]]; then
+# the steps below use the processors; each stage joins its own. With ETAPES,
+# a release stage asked for prepares its root itself.
+if [[ $(id -u) -eq 0 && -z "$ETAPES" ]]; then
   for s in "${RACINES_SUITES[@]}"; do
     # shellcheck disable=SC2086 # an option or none
     scripts/gate/test-racine.sh --prepare ${RACINES_OPTIONS[$s]} "$s" >"$racines_journaux/$s.log" 2>&1 &
@@ -153,7 +170,7 @@ sanitizers() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLMARIN_SANITIZE=ON \
     -DSOLMARIN_WERROR=ON &&
     avec_sanitizers cmake --build build-asan -j"$JOBS" &&
-    (cd build-asan && avec_sanitizers ctest --output-on-failure -LE '^system$')
+    (cd build-asan && avec_sanitizers ctest --no-tests=error --output-on-failure -LE '^system$')
 }
 
 x11_sanitizers() {
@@ -216,16 +233,29 @@ attend_fuzz() {
   return 1
 }
 
-# systeme NAME: the system test NAME of scripts/system/, as ctest runs it
-# (ctest -L system lists them; tests/CMakeLists.txt gives their arguments).
-# A test that skips itself here (status 77: its tools or its Qt are not on this
-# release) is reported as skipped, not as passed.
+# pytest_vide LOG: LOG holds a pytest run's closing line that counts no test
+# run ("no tests ran", or only deselected ones: pytest's exit status 5), with
+# or without ctest's "N: " before it.
+pytest_vide() {
+  grep -E '^([0-9]+: )?(=+ )?[^=]* in [0-9]+\.[0-9]+s( \([^)]*\))?( =+)?$' "$1" |
+    grep -Evq '\b[0-9]+ (passed|failed|skipped|xfailed|xpassed|errors?)\b'
+}
+
+# systeme NAME: the system test NAME (a regular expression of ctest names
+# after "system."), as ctest runs it (ctest -L system lists them;
+# tests/CMakeLists.txt gives their commands). It fails when no test has that
+# name (a test renamed or dropped) and when a pytest it runs collected nothing,
+# whatever its status said. A test that skips itself here (its tools or its Qt
+# are not on this release) is reported as skipped, not as passed.
 systeme() {
   local journal rc=0
   journal=$(mktemp)
-  (cd "$BUILD" && ctest --output-on-failure --verbose -R "^system\.$1\$") 2>&1 | tee "$journal"
+  (cd "$BUILD" && ctest --no-tests=error --output-on-failure --verbose -R "^system\.$1\$") 2>&1 | tee "$journal"
   rc=${PIPESTATUS[0]}
-  if ((rc == 0)) && grep -q '(Skipped)' "$journal"; then
+  if pytest_vide "$journal"; then
+    echo "system test $1: pytest ran no test" >&2
+    rc=1
+  elif ((rc == 0)) && grep -q '(Skipped)' "$journal"; then
     rc=77
   fi
   rm -f "$journal"
@@ -234,7 +264,7 @@ systeme() {
 
 # The window tests that run it under other fonts, palettes and scales.
 bureaux() {
-  (cd "$BUILD" && ctest --output-on-failure -L '^(polices|palette|echelle|demarrage)$')
+  (cd "$BUILD" && ctest --no-tests=error --output-on-failure -L '^(polices|palette|echelle|demarrage)$')
 }
 
 
@@ -262,6 +292,7 @@ etape "clipboard on Wayland: sway headless, the chart's menu, wl-paste's picture
 analyse() {
   local nom=$1 outil=$2
   shift 2
+  choisie "$nom" || return 0
   if ! command -v "$outil" >/dev/null; then
     resume+=("skip  $nom ($outil is not offered here: pinned to clang $ANALYSE_LLVM)")
     sautes=$((sautes + 1))
@@ -273,6 +304,8 @@ analyse() {
 analyse "format: clang-format $ANALYSE_LLVM changes no file" "clang-format-$ANALYSE_LLVM" scripts/gate/check-format.sh
 etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/, the window known only to itself, no include loop in app/" \
   scripts/gate/check-layers.sh
+etape "scripts: shellcheck finds nothing in any shell script, pyflakes nothing in any Python file" \
+  scripts/gate/check-scripts.sh
 analyse "clang-tidy $ANALYSE_LLVM: no finding (build-analyse)" "clang-tidy-$ANALYSE_LLVM" scripts/gate/analyse.sh tidy
 analyse "clazy level 0 and 1: no finding (build-analyse)" clazy-standalone scripts/gate/analyse.sh clazy
 etape "Debian 13: the README's commands in a fresh root, make package first, its racine system tests, the .deb installed and started on X" \
@@ -311,9 +344,15 @@ fi
 wait
 rm -rf "$racines_journaux"
 
+if ((${#resume[@]} == 0)); then
+  echo "check: no step's name matches ETAPES=$ETAPES" >&2
+  exit 1
+fi
+
 echo
 echo "=== summary"
 printf '%s\n' "${resume[@]}"
 echo "total $((SECONDS - debut)) s"
+[[ -z "$ETAPES" ]] || echo "only the steps whose names match ETAPES=$ETAPES"
 echo "check: $((${#resume[@]} - echecs - sautes)) passed, $echecs failed, $sautes skipped"
 ((echecs == 0))

@@ -116,7 +116,7 @@ ORCA
     tail -n +"$((depuis + 1))" "$journal" | grep -F 'SPEECH OUTPUT:' | sans_espace_deux_points |
       grep -qF -- "${1// :/:}"
   }
-  # shellcheck disable=SC2317 # called through attend_que
+  # shellcheck disable=SC2317,SC2329 # called through attend_que
   a_dit_ou_fini() { a_dit "$1" || ! kill -0 "$orca_pid" 2>/dev/null; }
   attend_parole() {
     if ! attend_que "$2" a_dit_ou_fini "$1"; then
@@ -128,7 +128,7 @@ ORCA
   # attend_calme: waits until Orca has logged nothing for a second (at most 20 s),
   # so that all it says about a key is in before the next one.
   taille_calme=-1 calme=0
-  # shellcheck disable=SC2317 # called through attend_que
+  # shellcheck disable=SC2317,SC2329 # called through attend_que
   calme_depuis_une_seconde() {
     local t
     t=$(stat -c %s "$journal")

@@ -74,7 +74,7 @@ dans_le_point() { en_pixels "$1.5" "$2"; }
 
 # The runs of pure red device columns on the noon row of the chart, as
 # "first-last first-last ...", in window device pixels.
-# shellcheck disable=SC2317 # called through attend_que
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 rouges() {
   local x0 largeur
   x0=$(dans_le_point "$GRAPH_X" "$s")
@@ -88,13 +88,13 @@ rouges() {
 }
 
 # jaune_sur X Y: the window shows the plot area's yellow at device pixel (X, Y).
-# shellcheck disable=SC2317 # called through attend_que
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 jaune_sur() {
   [[ "$(import -window "$id" -crop "1x1+$1+$2" -depth 8 txt:- 2>/dev/null)" == *"#FFFF00"* ]]
 }
 
 # jour_du_bloc FIRST-LAST: the day whose chart column holds the run's middle.
-# shellcheck disable=SC2317 # called through attend_que
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 jour_du_bloc() {
   awk -v b="$1" -v s="$s" -v g=$((GRAPH_X + TRACE_GAUCHE)) 'BEGIN {
     split(b, c, "-"); printf "%d", int((c[1] + c[2] + 1) / 2 / s) - g }'
@@ -102,7 +102,7 @@ jour_du_bloc() {
 
 # jour_vu DAY [X]: the row shows one red run, of DAY (any day if DAY is
 # empty; holding device column X if given); vu holds the reading.
-# shellcheck disable=SC2317 # called through attend_que
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 jour_vu() {
   vu=$(rouges)
   [[ -n "$vu" && "$vu" != *" "* ]] && { [[ -z "$1" ]] || [[ "$(jour_du_bloc "$vu")" == "$1" ]]; } &&
@@ -111,7 +111,7 @@ jour_vu() {
 
 # colonne_juste X: one red run, holding device column X, of the day in the
 # date field (read into lu).
-# shellcheck disable=SC2317 # called through attend_que
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 colonne_juste() {
   jour_vu "" "$1" && date_lue && [[ "$(jour_du_bloc "$vu")" == "$(jour_de "$lu")" ]]
 }

@@ -46,7 +46,7 @@ charge_disposition "$PROGRAMME" || exit 2
 
 # attend_taille WIDTH HEIGHT: waits until the window is that many device
 # pixels; sets wx, wy (its place on the root window).
-# shellcheck disable=SC2317 # called through attend_que
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 a_la_taille() {
   geometrie_fenetre "$id"
   ((ww == $1 && wh == $2))
@@ -59,7 +59,7 @@ attend_taille() {
 }
 
 # capture FILE: the window, once two screenshots in a row are the same.
-# shellcheck disable=SC2317 # called through attend_que
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 comme_avant() {
   import -window "$id" -depth 8 "ppm:$1"
   cmp -s "$1" "$tmp/avant.ppm" && return 0
@@ -91,7 +91,7 @@ xdotool mousemove "$((wx + EDLAT_CLIC_X))" "$((wy + EDLAT_CLIC_Y))" click 1 type
 xdotool mousemove "$((wx + EDDAT_CLIC_X))" "$((wy + EDDAT_CLIC_Y))" click 1 key ctrl+a type --delay 20 21/06/2024
 xdotool mousemove "$((wx + CALCULER_CLIC_X))" "$((wy + CALCULER_CLIC_Y))" click 1
 # The plot is drawn once its marker shows on the chart's noon row.
-# shellcheck disable=SC2317 # called through attend_que
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 marque_sur() { [[ -n "$(rouges "$1")" ]]; }
 attend_que 10 marque_sur $((GRAPH_Y + LIGNE_MIDI)) || { echo "FAIL no plot after Calculer" >&2; exit 1; }
 capture "$tmp/A.ppm"
@@ -153,7 +153,7 @@ ligne=$(en_pixels "$((GRAPH_Y + LIGNE_MIDI)).5" 2)
 x=$(en_pixels "$((GRAPH_X + TRACE_GAUCHE + 150))" 2)
 xdotool mousemove "$((wx + x))" "$((wy + ligne))" mousedown 1 mousemove "$((wx + x + 1))" "$((wy + ligne))"
 attendues="$x $((x + 1))"
-# shellcheck disable=SC2317 # called through attend_que
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 rouges_sont() { [[ "$(rouges "$1")" == "$2" ]]; }
 attend_que 5 rouges_sont "$ligne" "$attendues" || true # the columns seen are reported below
 vues=$(rouges "$ligne")

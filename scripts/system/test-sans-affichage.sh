@@ -19,7 +19,7 @@ exige test-sans-affichage "$PROGRAMME"
 
 tmp=$(mktemp -d)
 muet_pid=
-# shellcheck disable=SC2317 # called by the trap
+# shellcheck disable=SC2317,SC2329 # called by the trap
 nettoie() {
   if [[ -n "$muet_pid" ]]; then kill "$muet_pid" 2>/dev/null || true; fi
   rm -rf "$tmp"
