@@ -45,8 +45,10 @@
 # Every step runs even when an earlier one failed; the summary lists each.
 # A step that ran nothing fails: every ctest here and in the release stages
 # runs with --no-tests=error, so a test renamed or dropped is not read as
-# passed, and a pytest run that collected no test (its exit status 5) is a
-# failure however it was started.
+# passed; each system test and each label a step names must have a test
+# (ctest -N), and a system test whose pytest collected no test (its exit
+# status 5, "no tests ran") fails its step whatever status reached ctest. A
+# fuzz target without a seed folder fails the fuzzing step.
 #
 #   FUZZ_SECONDS=10 scripts/gate/check.sh     shorter fuzzing for a local run
 #   RACINES_COMPLET=1 scripts/gate/check.sh   the longer run: every README command in the roots
@@ -194,9 +196,15 @@ fuzzers() {
   mkdir -p build-fuzz/logs
   local cibles=() c
   for c in build-fuzz/fuzz_*; do
-    [[ -x "$c" && -d "fuzz/corpus/${c#build-fuzz/fuzz_}" ]] && cibles+=("${c#build-fuzz/}")
+    [[ -x "$c" ]] || continue
+    # A target renamed without its seeds would otherwise be left out unseen.
+    if [[ ! -d "fuzz/corpus/${c#build-fuzz/fuzz_}" ]]; then
+      echo "${c#build-fuzz/} has no seed folder fuzz/corpus/${c#build-fuzz/fuzz_}/" >&2
+      return 1
+    fi
+    cibles+=("${c#build-fuzz/}")
   done
-  ((${#cibles[@]})) || { echo "no fuzz target with a seed corpus" >&2; return 1; }
+  ((${#cibles[@]})) || { echo "no fuzz target built" >&2; return 1; }
 
   # One target per core at a time.
   local -A pids=()
@@ -241,19 +249,33 @@ pytest_vide() {
     grep -Evq '\b[0-9]+ (passed|failed|skipped|xfailed|xpassed|errors?)\b'
 }
 
-# systeme NAME: the system test NAME (a regular expression of ctest names
-# after "system."), as ctest runs it (ctest -L system lists them;
-# tests/CMakeLists.txt gives their commands). It fails when no test has that
-# name (a test renamed or dropped) and when a pytest it runs collected nothing,
-# whatever its status said. A test that skips itself here (its tools or its Qt
-# are not on this release) is reported as skipped, not as passed.
+# nombre_tests CTEST_ARGS...: how many tests of $BUILD ctest selects with them.
+nombre_tests() {
+  local n
+  n=$(cd "$BUILD" && ctest -N "$@" | sed -n 's/^Total Tests: //p')
+  echo "${n:-0}"
+}
+
+# systeme NAME...: the system tests system.NAME, as ctest runs them (ctest -L
+# system lists them; tests/CMakeLists.txt gives their commands). It fails when
+# one of the names has no test (a test renamed or dropped) and when a pytest
+# they run collected nothing, whatever its status said. A test that skips
+# itself here (its tools or its Qt are not on this release) is reported as
+# skipped, not as passed.
 systeme() {
-  local journal rc=0
+  local journal rc=0 motif nom
+  motif="^system\.($(IFS='|' && echo "$*"))\$"
+  for nom in "$@"; do
+    if (($(nombre_tests -R "^system\.$nom\$") != 1)); then
+      echo "no system test is named system.$nom (tests/CMakeLists.txt names them)" >&2
+      return 1
+    fi
+  done
   journal=$(mktemp)
-  (cd "$BUILD" && ctest --no-tests=error --output-on-failure --verbose -R "^system\.$1\$") 2>&1 | tee "$journal"
+  (cd "$BUILD" && ctest --no-tests=error --output-on-failure --verbose -R "$motif") 2>&1 | tee "$journal"
   rc=${PIPESTATUS[0]}
   if pytest_vide "$journal"; then
-    echo "system test $1: pytest ran no test" >&2
+    echo "system tests $*: pytest ran no test" >&2
     rc=1
   elif ((rc == 0)) && grep -q '(Skipped)' "$journal"; then
     rc=77
@@ -262,8 +284,16 @@ systeme() {
   return "$rc"
 }
 
-# The window tests that run it under other fonts, palettes and scales.
+# The window tests that run it under other fonts, palettes and scales; each
+# label must still have tests.
 bureaux() {
+  local l
+  for l in polices palette echelle demarrage; do
+    if (($(nombre_tests -L "^$l\$") == 0)); then
+      echo "no test has the label $l" >&2
+      return 1
+    fi
+  done
   (cd "$BUILD" && ctest --no-tests=error --output-on-failure -L '^(polices|palette|echelle|demarrage)$')
 }
 
@@ -284,7 +314,7 @@ etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
 etape "Wayland's fractional scales: sway headless, picks through wayvnc (Debian 13 and later; skips on 12)" systeme wayland-echelle
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
 etape "accessibility: what Orca says, on before the program, turned on and restarted while it runs ($BUILD)" \
-  systeme 'orca(-pendant|-relance)?'
+  systeme orca orca-pendant orca-relance
 etape "clipboard on X: Qt's texts in French, the chart's menu, xclip's picture and line" systeme presse-papiers-x11
 etape "clipboard on Wayland: sway headless, the chart's menu, wl-paste's picture and line" systeme presse-papiers-wayland
 # analyse NAME TOOL COMMAND...: a format or analysis step, skipped where the
