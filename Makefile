@@ -36,13 +36,13 @@ run: deps-run
 
 test: deps-test
 	$(MAKE) --no-print-directory build
-	cd $(BUILD) && ctest --output-on-failure -j$(TEST_JOBS) -LE '^system$$'
+	cd $(BUILD) && ctest --no-tests=error --output-on-failure -j$(TEST_JOBS) -LE '^system$$'
 
 # The full gate (scripts/gate/check.sh lists its steps): the suite, the suite
 # again under ASan, UBSan and LSan, each fuzzer for FUZZ_SECONDS (60 by
 # default), the package, the desktops (fonts, palettes, scales), the system
-# tests on X, Wayland, AT-SPI and Orca, format, layering and the analysers,
-# and the release roots.
+# tests on X, Wayland, AT-SPI and Orca, format, layering, the scripts' checks,
+# the analysers, and the release roots.
 .PHONY: check
 check: deps-check
 	BUILD=$(BUILD) bash scripts/gate/check.sh

@@ -181,8 +181,10 @@ POUR_KDE=(kwin-wayland kwin-style-breeze libkscreen-bin plasma-wayland-protocols
   python3-cffi-backend xvfb imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland)
 # ccache keeps the gate's compilations across its runs (scripts/gate/check.sh);
 # ip brings up the loopback of the network namespace in which the longer run's
-# make check as a user runs (scripts/gate/test-utilisateur.sh).
-POUR_CHECK=(desktop-file-utils appstream debootstrap ccache iproute2)
+# make check as a user runs (scripts/gate/test-utilisateur.sh); shellcheck
+# and pyflakes3 read every shell script and Python file
+# (scripts/gate/check-scripts.sh).
+POUR_CHECK=(desktop-file-utils appstream debootstrap ccache iproute2 shellcheck pyflakes3)
 
 # choisit: fills PACKAGES for the purpose, from what apt offers now, and
 # CHOIX with what was chosen where releases differ.

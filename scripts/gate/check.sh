@@ -22,8 +22,10 @@
 #      first two in their roots too, as ctest's label racine).
 #   9. every C++ file as clang-format 14 writes it;
 #   10. the include rules between solar/, chart/ and app/;
-#   11. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
-#   12. the README's commands on fresh roots of Debian 13 and of Debian testing,
+#   11. shellcheck on every shell script and pyflakes on every Python file,
+#       found by name and by their #! line (scripts/gate/check-scripts.sh);
+#   12. clang-tidy 14 and clazy (levels 0 and 1) without a finding;
+#   13. the README's commands on fresh roots of Debian 13 and of Debian testing,
 #       made with debootstrap, in a newcomer's order (make package first), the
 #       system tests labelled racine there, the GNOME tests under
 #       gnome-shell headless (ctest -L gnome), and the package
@@ -41,13 +43,23 @@
 # newest clang apt offers with its runtime (scripts/dev/deps.sh --llvm).
 # Steps 1 and 2 build with warnings as errors (SOLMARIN_WERROR).
 # Every step runs even when an earlier one failed; the summary lists each.
+# A step that ran nothing fails: every ctest here and in the release stages
+# runs with --no-tests=error, so a test renamed or dropped is not read as
+# passed; each system test and each label a step names must have a test
+# (ctest -N), and a system test whose pytest collected no test (its exit
+# status 5, "no tests ran") fails its step whatever status reached ctest. A
+# fuzz target without a seed folder fails the fuzzing step.
 #
 #   FUZZ_SECONDS=10 scripts/gate/check.sh     shorter fuzzing for a local run
 #   RACINES_COMPLET=1 scripts/gate/check.sh   the longer run: every README command in the roots
+#   ETAPES=REGEX scripts/gate/check.sh        only the steps whose names match REGEX (bash's =~),
+#                                             such as ETAPES='^signals' or ETAPES=layering;
+#                                             none matching is a failure
 set -uo pipefail
 cd "$(dirname "$0")/../.." || exit 2
 
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
+ETAPES=${ETAPES:-}
 LLVM=$(bash scripts/dev/deps.sh --llvm)
 ANALYSE_LLVM=$(bash scripts/dev/deps.sh --analyse)
 BUILD=${BUILD:-build}
@@ -71,10 +83,16 @@ resume=()
 echecs=0
 sautes=0
 
+# choisie NAME: the step NAME is one ETAPES asks for (all of them without it).
+choisie() {
+  [[ -z "$ETAPES" || "$1" =~ $ETAPES ]]
+}
+
 # etape NAME COMMAND...: runs one step and records its outcome and duration.
 etape() {
   local nom=$1
   shift
+  choisie "$nom" || return 0
   local t0=$SECONDS
   echo
   echo "=== $nom"
@@ -117,8 +135,9 @@ racines_journaux=$(mktemp -d)
 declare -A racines_pids=()
 
 # The roots' preparation, network and disk bound, runs in the background while
-# the steps below use the processors; each stage joins its own.
-if [[ $(id -u) -eq 0 ]]; then
+# the steps below use the processors; each stage joins its own. With ETAPES,
+# a release stage asked for prepares its root itself.
+if [[ $(id -u) -eq 0 && -z "$ETAPES" ]]; then
   for s in "${RACINES_SUITES[@]}"; do
     # shellcheck disable=SC2086 # an option or none
     scripts/gate/test-racine.sh --prepare ${RACINES_OPTIONS[$s]} "$s" >"$racines_journaux/$s.log" 2>&1 &
@@ -157,7 +176,7 @@ sanitizers() {
   cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSOLMARIN_SANITIZE=ON \
     -DSOLMARIN_WERROR=ON &&
     avec_sanitizers cmake --build build-asan -j"$JOBS" &&
-    (cd build-asan && avec_sanitizers ctest --output-on-failure -LE '^system$')
+    (cd build-asan && avec_sanitizers ctest --no-tests=error --output-on-failure -LE '^system$')
 }
 
 x11_sanitizers() {
@@ -181,9 +200,15 @@ fuzzers() {
   mkdir -p build-fuzz/logs
   local cibles=() c
   for c in build-fuzz/fuzz_*; do
-    [[ -x "$c" && -d "fuzz/corpus/${c#build-fuzz/fuzz_}" ]] && cibles+=("${c#build-fuzz/}")
+    [[ -x "$c" ]] || continue
+    # A target renamed without its seeds would otherwise be left out unseen.
+    if [[ ! -d "fuzz/corpus/${c#build-fuzz/fuzz_}" ]]; then
+      echo "${c#build-fuzz/} has no seed folder fuzz/corpus/${c#build-fuzz/fuzz_}/" >&2
+      return 1
+    fi
+    cibles+=("${c#build-fuzz/}")
   done
-  ((${#cibles[@]})) || { echo "no fuzz target with a seed corpus" >&2; return 1; }
+  ((${#cibles[@]})) || { echo "no fuzz target built" >&2; return 1; }
 
   # One target per core at a time.
   local -A pids=()
@@ -220,25 +245,60 @@ attend_fuzz() {
   return 1
 }
 
-# systeme NAME: the system test NAME of scripts/system/, as ctest runs it
-# (ctest -L system lists them; tests/CMakeLists.txt gives their arguments).
-# A test that skips itself here (status 77: its tools or its Qt are not on this
-# release) is reported as skipped, not as passed.
+# pytest_vide LOG: LOG holds a pytest run's closing line that counts no test
+# run ("no tests ran", or only deselected ones: pytest's exit status 5), with
+# or without ctest's "N: " before it.
+pytest_vide() {
+  grep -E '^([0-9]+: )?(=+ )?[^=]* in [0-9]+\.[0-9]+s( \([^)]*\))?( =+)?$' "$1" |
+    grep -Evq '\b[0-9]+ (passed|failed|skipped|xfailed|xpassed|errors?)\b'
+}
+
+# nombre_tests CTEST_ARGS...: how many tests of $BUILD ctest selects with them.
+nombre_tests() {
+  local n
+  n=$(cd "$BUILD" && ctest -N "$@" | sed -n 's/^Total Tests: //p')
+  echo "${n:-0}"
+}
+
+# systeme NAME...: the system tests system.NAME, as ctest runs them (ctest -L
+# system lists them; tests/CMakeLists.txt gives their commands). It fails when
+# one of the names has no test (a test renamed or dropped) and when a pytest
+# they run collected nothing, whatever its status said. A test that skips
+# itself here (its tools or its Qt are not on this release) is reported as
+# skipped, not as passed.
 systeme() {
-  local journal rc=0
+  local journal rc=0 motif nom
+  motif="^system\.($(IFS='|' && echo "$*"))\$"
+  for nom in "$@"; do
+    if (($(nombre_tests -R "^system\.$nom\$") != 1)); then
+      echo "no system test is named system.$nom (tests/CMakeLists.txt names them)" >&2
+      return 1
+    fi
+  done
   journal=$(mktemp)
-  (cd "$BUILD" && ctest --output-on-failure --verbose -R "^system\.$1\$") 2>&1 | tee "$journal"
+  (cd "$BUILD" && ctest --no-tests=error --output-on-failure --verbose -R "$motif") 2>&1 | tee "$journal"
   rc=${PIPESTATUS[0]}
-  if ((rc == 0)) && grep -q '(Skipped)' "$journal"; then
+  if pytest_vide "$journal"; then
+    echo "system tests $*: pytest ran no test" >&2
+    rc=1
+  elif ((rc == 0)) && grep -q '(Skipped)' "$journal"; then
     rc=77
   fi
   rm -f "$journal"
   return "$rc"
 }
 
-# The window tests that run it under other fonts, palettes and scales.
+# The window tests that run it under other fonts, palettes and scales; each
+# label must still have tests.
 bureaux() {
-  (cd "$BUILD" && ctest --output-on-failure -L '^(polices|palette|echelle|demarrage)$')
+  local l
+  for l in polices palette echelle demarrage; do
+    if (($(nombre_tests -L "^$l\$") == 0)); then
+      echo "no test has the label $l" >&2
+      return 1
+    fi
+  done
+  (cd "$BUILD" && ctest --no-tests=error --output-on-failure -L '^(polices|palette|echelle|demarrage)$')
 }
 
 
@@ -247,6 +307,7 @@ etape "sanitizers: test suite (build-asan)" sanitizers
 etape "sanitizers: start and close on X (build-asan)" x11_sanitizers
 etape "fuzzing, ${FUZZ_SECONDS} s a target (build-fuzz)" fuzzers
 etape "start and close on X ($BUILD)" systeme x11
+etape "the system tests' pixel grid: the program's own at every scale" systeme grille
 etape "package: validators, unpacked and started on X" scripts/gate/check-package.sh "$BUILD"
 etape "desktops: DejaVu only, dark palettes, scales 1 to 3 by 0.05 and the thirds (headless)" bureaux
 etape "GTK's dark Adwaita on X: contrast of every text" systeme palette-gtk
@@ -258,7 +319,7 @@ etape "Wayland: weston headless, up and exit 0 on SIGTERM" systeme wayland
 etape "Wayland's fractional scales: sway headless, picks through wayvnc (Debian 13 and later; skips on 12)" systeme wayland-echelle
 etape "accessibility: AT-SPI tree and keyboard-only run ($BUILD)" systeme accessibilite
 etape "accessibility: what Orca says, on before the program, turned on and restarted while it runs ($BUILD)" \
-  systeme 'orca(-pendant|-relance)?'
+  systeme orca orca-pendant orca-relance
 etape "clipboard on X: Qt's texts in French, the chart's menu, xclip's picture and line" systeme presse-papiers-x11
 etape "clipboard on Wayland: sway headless, the chart's menu, wl-paste's picture and line" systeme presse-papiers-wayland
 # analyse NAME TOOL COMMAND...: a format or analysis step, skipped where the
@@ -266,6 +327,7 @@ etape "clipboard on Wayland: sway headless, the chart's menu, wl-paste's picture
 analyse() {
   local nom=$1 outil=$2
   shift 2
+  choisie "$nom" || return 0
   if ! command -v "$outil" >/dev/null; then
     resume+=("skip  $nom ($outil is not offered here: pinned to clang $ANALYSE_LLVM)")
     sautes=$((sautes + 1))
@@ -277,6 +339,8 @@ analyse() {
 analyse "format: clang-format $ANALYSE_LLVM changes no file" "clang-format-$ANALYSE_LLVM" scripts/gate/check-format.sh
 etape "layering: solar/ without Qt or chart/ app/, chart/ without Widgets or app/, the window known only to itself, no include loop in app/" \
   scripts/gate/check-layers.sh
+etape "scripts: shellcheck finds nothing in any shell script, pyflakes nothing in any Python file" \
+  scripts/gate/check-scripts.sh
 analyse "clang-tidy $ANALYSE_LLVM: no finding (build-analyse)" "clang-tidy-$ANALYSE_LLVM" scripts/gate/analyse.sh tidy
 analyse "clazy level 0 and 1: no finding (build-analyse)" clazy-standalone scripts/gate/analyse.sh clazy
 etape "Debian 13: the README's commands in a fresh root, make package first, its racine system tests, the .deb installed and started on X" \
@@ -315,9 +379,15 @@ fi
 wait
 rm -rf "$racines_journaux"
 
+if ((${#resume[@]} == 0)); then
+  echo "check: no step's name matches ETAPES=$ETAPES" >&2
+  exit 1
+fi
+
 echo
 echo "=== summary"
 printf '%s\n' "${resume[@]}"
 echo "total $((SECONDS - debut)) s"
+[[ -z "$ETAPES" ]] || echo "only the steps whose names match ETAPES=$ETAPES"
 echo "check: $((${#resume[@]} - echecs - sautes)) passed, $echecs failed, $sautes skipped"
 ((echecs == 0))

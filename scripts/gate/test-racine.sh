@@ -272,7 +272,7 @@ if [[ "$racine" == oui ]]; then
   if [[ "${n:-0}" == 0 ]]; then
     echo "ok   $nom: $outils; no system test selected (${quels[*]}), ran none, in $((SECONDS - t0)) s"
   else
-    dans "cd /root/solmarin/build && ctest ${quels[*]@Q} ${selection[*]@Q} --output-on-failure" "$tmp/racine.log" \
+    dans "cd /root/solmarin/build && ctest --no-tests=error ${quels[*]@Q} ${selection[*]@Q} --output-on-failure" "$tmp/racine.log" \
       "a system test (ctest ${quels[*]})"
     cat "$tmp/racine.log"
     # Every tool of the system tests was installed just above: a test that
@@ -314,7 +314,7 @@ if [[ "$gnome" == oui ]]; then
   montages+=("$construction/run/systemd")
   echelles=
   [[ "$complet" == oui ]] && echelles=toutes
-  dans "cd /root/solmarin/build && SOLMARIN_GNOME_ECHELLES=$echelles ctest -L '^gnome\$' --verbose" \
+  dans "cd /root/solmarin/build && SOLMARIN_GNOME_ECHELLES=$echelles ctest --no-tests=error -L '^gnome\$' --verbose" \
     "$tmp/gnome-test.log" "the system test labelled gnome"
   cat "$tmp/gnome-test.log"
   if grep -q '(Skipped)' "$tmp/gnome-test.log"; then
@@ -403,7 +403,7 @@ if [[ "$kde" == oui ]]; then
   t0=$SECONDS
   dans 'cd /root/solmarin && bash scripts/dev/deps.sh kde && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
     "$tmp/kde.log" "kwin_wayland in $construction"
-  dans "cd /root/solmarin/build && ctest -L '^kde\$' --output-on-failure" "$tmp/kde-test.log" \
+  dans "cd /root/solmarin/build && ctest --no-tests=error -L '^kde\$' --output-on-failure" "$tmp/kde-test.log" \
     "the system test labelled kde"
   cat "$tmp/kde-test.log"
   if grep -q '(Skipped)' "$tmp/kde-test.log"; then

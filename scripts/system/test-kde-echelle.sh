@@ -66,6 +66,7 @@ sorties_kscreen() {
 # echelle_kscreen: the scale kscreen-doctor reports for the output.
 echelle_kscreen() { sorties_kscreen Scale: 2; }
 # a_l_echelle SCALE: kscreen-doctor reports SCALE for the output.
+# shellcheck disable=SC2317,SC2329 # called through attend_que
 a_l_echelle() {
   awk -v a="$(echelle_kscreen)" -v b="$1" 'BEGIN { exit !(a - b < 1e-6 && b - a < 1e-6) }'
 }

@@ -61,4 +61,4 @@ if ((statut == SANS_CLAVIER)); then
   echo "FAIL gnome clipboard: no gnome-shell of $ESSAIS gave the window the keyboard" >&2
 fi
 ((statut == 0)) || tail -n 20 "$tmp/programme.log" >&2
-exit $statut
+exit "$statut"
