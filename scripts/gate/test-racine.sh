@@ -378,14 +378,15 @@ if ((${#paquets[@]})); then
       [[ $ordre == pendant ]] && sur_demande=ACCESSIBILITE_SUR_DEMANDE=1
       t0=$SECONDS
       if ! dans "cd /root/solmarin && env $sur_demande DISPOSITION=/root/solmarin/build/disposition.env \
-        scripts/system/orca-parole.sh --verifie --ordre $ordre /usr/bin/solmarin" "$tmp/autre-orca-$ordre.log" \
-        "Orca ($ordre) on the package of $qui"; then
+        ORCA_LOG=/tmp/autre-orca-$ordre.debug /usr/bin/python3 -m pytest -p no:cacheprovider \
+        --build=/root/solmarin/build --programme=/usr/bin/solmarin \
+        'tests/system/test_orca.py::test_orca_speaks_each_result_and_value[$ordre]'" \
+        "$tmp/autre-orca-$ordre.log" "Orca ($ordre) on the package of $qui"; then
         cat "$tmp/autre-orca-$ordre.log"
         exit 1
       fi
-      # What Orca said after the slider's step, and the verdicts on it.
-      awk '/^--- / { d = ($0 == "--- Up on the slider") } d' "$tmp/autre-orca-$ordre.log"
-      grep -F 'after "Up on the slider"' "$tmp/autre-orca-$ordre.log" || true
+      # What Orca said of the slider's value, the half included.
+      grep -F 'SPEECH OUTPUT' "$construction/tmp/autre-orca-$ordre.debug" | grep -E "'4[56](\.5)?'" || true
       echo "ok   $nom: Orca ($ordre) heard the package of $qui, the slider's half before the results, in $((SECONDS - t0)) s"
     done
     t0=$SECONDS

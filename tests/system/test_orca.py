@@ -138,8 +138,13 @@ def xdotool(*args):
 @pytest.mark.parametrize("ordre", ["avant", "pendant", "relance"])
 def test_orca_speaks_each_result_and_value(ordre, orca, lance, fenetre, programme, disposition):
     def au_premier_plan():
-        """The program, its window focused as a window just opened is."""
-        solmarin = lance(programme, env={"QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1", "QT_QPA_PLATFORM": "xcb"})
+        """The program, its window focused as a window just opened is. Qt's
+        bridge is forced on, unless ACCESSIBILITE_SUR_DEMANDE=1 asks for it
+        to turn on when a screen reader says it runs, as in a user's session."""
+        env = {"QT_QPA_PLATFORM": "xcb"}
+        if not os.environ.get("ACCESSIBILITE_SUR_DEMANDE"):
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        solmarin = lance(programme, env=env)
         id_fenetre = fenetre(solmarin)
         xdotool("windowfocus", "--sync", id_fenetre)
         return id_fenetre
