@@ -129,4 +129,17 @@ inline qreal EchelleDeLaFenetre(const QWidget& Widget) {
     return fenetre != nullptr ? fenetre->devicePixelRatio() : Widget.devicePixelRatioF();
 }
 
+// The one scale at which the chart's pixels are laid out on device pixels,
+// for the paint and for the pointer alike, from a device's ratio Echelle (a
+// painter's, a paint device's) and the window's exact ratio Fenetre
+// (EchelleDeLaFenetre): the window's wherever Echelle is the window's kept to
+// 1/65536, as Qt 6.4 keeps a paint device's (1.1 reads 1.099991, 1.3
+// 1.299988). The two grids part at every point whose edge falls on half a
+// device pixel (at 1.1 and 1.3, points 5, 15, 25...), where the paint and the
+// pick would take columns a device pixel apart. On another device (a grab at
+// another ratio), Echelle itself.
+inline double EchelleDuGraph(double Echelle, double Fenetre) {
+    return std::abs(Echelle - Fenetre) <= 1.0 / 65536 ? Fenetre : Echelle;
+}
+
 }  // namespace solmarin

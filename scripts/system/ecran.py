@@ -64,6 +64,22 @@ def position_du_pixel(p, echelle):
     return p / echelle
 
 
+def en_fixe(v):
+    """v to the nearest 1/256, as Wayland's wl_fixed_t carries it."""
+    return round(v * 256) / 256
+
+
+def pixel_du_curseur(position, flou):
+    """The device pixel on which a compositor that rounds the cursor's place
+    to the nearest device pixel (kwin: its cursor plane and its scene) draws
+    the tip of a cursor at device position position; None within flou device
+    pixels of a pixel's half, where a client, told the position to flou (a
+    1/256 of a point), cannot tell which side shows it."""
+    if abs(position - math.floor(position) - 0.5) <= flou:
+        return None
+    return math.floor(position + 0.5)
+
+
 def pixel_du_graph(p, origine, echelle):
     # The rule of app/PixelsEcran.h: the chart pixel that the window's grid
     # gives device pixel p, for a chart whose first pixel is point origine.
