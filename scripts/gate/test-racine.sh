@@ -22,7 +22,8 @@
 #      and 2), with --complet at every scale it offers for two monitor sizes;
 #      with --kde, kwin_wayland there too (`scripts/dev/deps.sh kde`) and
 #      `ctest -L kde`: picks on the chart under kwin_wayland at the scales
-#      KDE offers, read back from the date field and the screen;
+#      KDE offers (eight of them, with --complet every one), read back from
+#      the date field and the screen;
 #   4. a second fresh copy of the minbase root installs that .deb with apt,
 #      without recommends, so its dependencies alone must bring Qt, the X11
 #      platform plugin and the fonts; the program there starts on a private
@@ -313,7 +314,9 @@ if [[ "$kde" == oui ]]; then
   t0=$SECONDS
   dans 'cd /root/solmarin && bash scripts/dev/deps.sh kde && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
     "$tmp/kde.log" "kwin_wayland in $construction"
-  dans "cd /root/solmarin/build && ctest -L '^kde\$' --output-on-failure" "$tmp/kde-test.log" \
+  echelles=
+  [[ "$complet" == oui ]] && echelles=toutes
+  dans "cd /root/solmarin/build && SOLMARIN_KDE_ECHELLES=$echelles ctest -L '^kde\$' --output-on-failure" "$tmp/kde-test.log" \
     "the system test labelled kde"
   cat "$tmp/kde-test.log"
   if grep -q '(Skipped)' "$tmp/kde-test.log"; then
