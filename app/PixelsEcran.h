@@ -20,7 +20,14 @@
 //    of the window, a half above it at most, give or take that 1/256 of a
 //    point.
 // Both come back as the whole device pixel nearest the reported position, a
-// half, or up to 1/256 of a point past it, going to the lower one.
+// half, or up to 1/256 of a point past it, going to the lower one: where the
+// window lies on whole device pixels, the pixel nearest the pointer, on which
+// kwin draws the cursor's tip, wherever in a pixel the pointer is. kwin (6.3)
+// may place a window's corner between device pixels (546.8 points at 1.25:
+// device 683.5), draws it from that corner rounded, and reports the pointer
+// from the corner itself; no client is told where its surface lies, so there
+// a pick may be the pixel beside the cursor's tip, on the side of kwin's
+// rounding, and no rule can do better.
 //
 // Where Qt draws the window's title bar itself (Wayland without server-side
 // decorations, as on GNOME), the surface holds the decoration's margins
