@@ -69,15 +69,16 @@ def en_fixe(v):
     return round(v * 256) / 256
 
 
-def pixel_du_curseur(position, flou):
-    """The device pixel on which a compositor that rounds the cursor's place
-    to the nearest device pixel (kwin: its cursor plane and its scene) draws
-    the tip of a cursor at device position position; None within flou device
-    pixels of a pixel's half, where a client, told the position to flou (a
-    1/256 of a point), cannot tell which side shows it."""
-    if abs(position - math.floor(position) - 0.5) <= flou:
-        return None
-    return math.floor(position + 0.5)
+def pixels_du_curseur(position, flou=0.0):
+    """The device pixels on which a compositor that rounds the cursor's place
+    to the nearest device pixel (kwin: its cursor plane and its scene) may
+    draw the tip of a cursor at device position position: the nearest one;
+    within flou device pixels of a pixel's half (a client told the position
+    to flou, a 1/256 of a point, cannot tell the side), either of the two."""
+    bas = math.floor(position)
+    if abs(position - bas - 0.5) <= flou:
+        return (bas, bas + 1)
+    return (math.floor(position + 0.5),)
 
 
 def pixel_du_graph(p, origine, echelle):

@@ -19,9 +19,10 @@ then on each device column of days 96 to 107 (to the first column of day
 101 a quarter, a half and three quarters into it too (the remote-desktop
 pointer takes fractions of a device pixel): presses, moves one device pixel
 down and releases. After each pick the screen must show exactly one red
-marker on the chart's noon row, under the pointer's position, of the day in
-the date field. Prints one line per scale, with the wrong picks at each
-offset; exit status 1 if any pick is wrong.
+marker on the chart's noon row, of the day in the date field, under the
+device pixel nearest to the pointer, where the cursor's tip is drawn (on a
+pixel's half, either of the two). Prints one line per scale, with the wrong
+picks at each offset; exit status 1 if any pick is wrong.
 """
 import os
 import shutil
@@ -34,7 +35,8 @@ from accessibilite import Patience, attend, champ_date, texte
 from bureau_gnome import RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
     ecran, met_echelle, moniteur
 import disposition
-from ecran import bord, pixel_dans_le_point, pixel_du_graph_reechantillonne, premier_pixel_du_point
+from ecran import bord, pixel_dans_le_point, pixel_du_graph_reechantillonne, pixels_du_curseur, \
+    premier_pixel_du_point
 from marqueur import PointeurAbsent, centre_du_rouge, jour_de, rouges, sous_le_rouge
 
 # Where things lie in the window, in points, as the build wrote them beside
@@ -109,8 +111,10 @@ def pique(s, bureau, champ):
     lue = oy + pixel_dans_le_point(MIDI - 4, s)
 
     def lit(x, jour_voulu=None):
-        """Reads until one red run lies under x (marqueur.sous_le_rouge) and is
-        of the date field's day (or, without x, of jour_voulu)."""
+        """Reads until one red run lies under the cursor's tip for a pointer at
+        device position x (one of ecran.pixels_du_curseur, under the red as
+        marqueur.sous_le_rouge judges it) and is of the date field's day (or,
+        without x, of jour_voulu)."""
         vu = {}
 
         def juste():
@@ -119,7 +123,8 @@ def pique(s, bureau, champ):
             vu["date"] = date = texte(champ)
             jour = jour_de(date)
             return len(runs) == 1 and jour == jour_vu(image, *runs[0]) and \
-                (sous_le_rouge(image, lue, *runs[0], x) if x is not None else jour == jour_voulu)
+                (any(sous_le_rouge(image, lue, *runs[0], p) for p in pixels_du_curseur(x))
+                 if x is not None else jour == jour_voulu)
 
         bon = patience.attend(juste)
         return bon, vu["runs"], vu["date"]

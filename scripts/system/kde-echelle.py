@@ -25,10 +25,10 @@ corner lies on whole device pixels. kwin reports the pointer from the
 window's exact corner but draws the window at that corner rounded to the
 device pixel, and tells no client the rounding: where the corner lies
 between device pixels, a pick may be the day one device pixel beside the
-cursor's, and only such picks are allowed, counted apart. On whole device
-pixels, at a scale kwin's scene draws at (see bureau_kde.echelle_dessinee),
-every pick must be the cursor's. Prints one line a sweep; exit status 1 if a
-pick is wrong.
+cursor's, and only such picks are allowed there, counted in the line. On
+whole device pixels, at a scale kwin's scene draws at (see
+bureau_kde.echelle_dessinee), every pick must be the cursor's. Prints one
+line a sweep; exit status 1 if a pick is wrong.
 """
 import itertools
 import math
@@ -41,7 +41,7 @@ from gi.repository import GLib
 import disposition
 from accessibilite import Patience, attend, champ_date, texte
 from bureau_kde import RETOUR, Bureau, Fenetres, ecran, etirement, pixel_montre
-from ecran import pixel_dans_le_point, pixel_du_curseur, pixel_du_graph, premier_pixel_du_point
+from ecran import pixel_dans_le_point, pixel_du_graph, pixels_du_curseur, premier_pixel_du_point
 from marqueur import jour_de, rouges
 
 # Where things lie in the window, in points, as the build wrote them beside
@@ -117,8 +117,8 @@ def pique(s, bureau, champ, bord, etire, etendues=ETENDUES, decalages=DECALAGES)
         return [(x + d, curseur, etendue)
                 for x in colonnes(etendue)
                 for d in decalages
-                for curseur in [pixel_du_curseur(bureau.position(x + d), bureau.dessinee / 256)]
-                if curseur is not None]
+                for curseur in [pixels_du_curseur(bureau.position(x + d), bureau.dessinee / 256)]
+                if len(curseur) == 1]
 
     listes = [cibles(e) for e in etendues]
     suite = [c for rang in itertools.zip_longest(*listes) for c in rang if c is not None]
@@ -129,7 +129,7 @@ def pique(s, bureau, champ, bord, etire, etendues=ETENDUES, decalages=DECALAGES)
     bilan = {d: (0, []) for d in decalages}
     patience = Patience(ATTENTE, ATTENTE_COURTE)
     avant, etendue_avant = texte(champ), None
-    for position, curseur, etendue in suite:
+    for position, (curseur,), etendue in suite:
         if etendue == etendue_avant:
             bureau.clic(repere, ligne, 1)
             attend(lambda: jour_de(texte(champ)) == REPERE, patience.secondes)
@@ -204,14 +204,15 @@ def main():
             if sweep == "placed":
                 saisit(s, bureau, champ, coin)
             bilan = pique(s, bureau, champ, exact, etirement(place[2], s, dessinee))
-            # The side to which the window's exact corner lies from where kwin
-            # drew it: a pointer reported from it may pick the day there.
-            ecart = (coin[0] > exact[0] + 1e-9) - (coin[0] < exact[0] - 1e-9)
-            # Where kwin's scene draws at another scale than the client's, the
-            # buffer is resampled and a pick may lie beside the cursor on
-            # either side.
-            cotes = {-1, 1} if not echelle_juste else {ecart} - {0}
-            strict = not cotes
+            # Where kwin draws the window from a corner it rounded, a pointer
+            # reported from the exact corner may pick the day beside the
+            # cursor's, and kwin's picture of the buffer drifts across the
+            # window by a device pixel either way (at 1.6, September's
+            # columns one to the left); where its scene draws at another
+            # scale than the client's, the buffer is resampled. There a pick
+            # may be the day beside the cursor's, on either side.
+            strict = echelle_juste and abs(coin[0] - exact[0]) < 1e-9
+            cotes = set() if strict else {-1, 1}
             interdits = []
             for d, (_, faux) in bilan.items():
                 permis = a_cote(faux, cotes)
@@ -219,7 +220,7 @@ def main():
             ligne = f"{nom}: {ou}: wrong picks/judged {tableau(bilan)}"
             if interdits:
                 print(f"FAIL {ligne}; not the day under the cursor's tip"
-                      f"{'' if strict else ' nor the one beside it on the side of the window’s exact corner'}: "
+                      f"{'' if strict else ' nor one beside it'}: "
                       + " ".join(f"{x}+{d:g}(cursor {c}, field {date}, red {runs})"
                                  for d, x, c, date, runs in interdits), file=sys.stderr, flush=True)
                 echec = 1
