@@ -93,8 +93,8 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
         peintre.drawImage(Evenement->rect(), toile_->Image(), Evenement->rect());
         return;
     }
-    const double echelleX = versEcran.m11();
-    const double echelleY = versEcran.m22();
+    const double echelleX = EchelleDuGraph(versEcran.m11(), EchelleDeLaFenetre(*this));
+    const double echelleY = EchelleDuGraph(versEcran.m22(), EchelleDeLaFenetre(*this));
     // The chart's place on the painted surface, in points: a widget lies on
     // whole points of its window.
     const int origineX = static_cast<int>(std::lround(versEcran.dx() / echelleX));
@@ -137,10 +137,9 @@ void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
     if (std::abs(ecart.x()) > 0.5 || std::abs(ecart.y()) > 0.5) position = Evenement->position();
     // The device pixel under the pointer picks the chart pixel it shows. Qt
     // divided the windowing system's position by the window's ratio; the
-    // chart is painted at the ratio of the widget as a paint device, which
-    // Qt 6.4 keeps to 1/65536 (1.3 paints at 1.299988).
+    // chart is painted at the scale the paint takes too (EchelleDuGraph).
     const qreal echelleFenetre = EchelleDeLaFenetre(*this);
-    const qreal echelle = devicePixelRatioF();
+    const qreal echelle = EchelleDuGraph(devicePixelRatioF(), echelleFenetre);
     const QPointF pointeur = position + decalage;
     const QPoint marge = MargeDeLaSurface(*this);
     emit SourisBouge(Evenement->buttons(), Evenement->modifiers(),

@@ -20,7 +20,14 @@
 //    of the window, a half above it at most, give or take that 1/256 of a
 //    point.
 // Both come back as the whole device pixel nearest the reported position, a
-// half, or up to 1/256 of a point past it, going to the lower one.
+// half, or up to 1/256 of a point past it, going to the lower one: where the
+// window lies on whole device pixels, the pixel nearest the pointer, on which
+// kwin draws the cursor's tip, wherever in a pixel the pointer is. kwin (6.3)
+// may place a window's corner between device pixels (546.8 points at 1.25:
+// device 683.5), draws it from that corner rounded, and reports the pointer
+// from the corner itself; no client is told where its surface lies, so there
+// a pick may be the pixel beside the cursor's tip, on the side of kwin's
+// rounding, and no rule can do better.
 //
 // Where Qt draws the window's title bar itself (Wayland without server-side
 // decorations, as on GNOME), the surface holds the decoration's margins
@@ -127,6 +134,19 @@ inline int DebordDesMisesAJour(double EchelleFenetre, double EchellePeinture) {
 inline qreal EchelleDeLaFenetre(const QWidget& Widget) {
     const QWindow* fenetre = Widget.window()->windowHandle();
     return fenetre != nullptr ? fenetre->devicePixelRatio() : Widget.devicePixelRatioF();
+}
+
+// The one scale at which the chart's pixels are laid out on device pixels,
+// for the paint and for the pointer alike, from a device's ratio Echelle (a
+// painter's, a paint device's) and the window's exact ratio Fenetre
+// (EchelleDeLaFenetre): the window's wherever Echelle is the window's kept to
+// 1/65536, as Qt 6.4 keeps a paint device's (1.1 reads 1.099991, 1.3
+// 1.299988). The two grids part at every point whose edge falls on half a
+// device pixel (at 1.1 and 1.3, points 5, 15, 25...), where the paint and the
+// pick would take columns a device pixel apart. On another device (a grab at
+// another ratio), Echelle itself.
+inline double EchelleDuGraph(double Echelle, double Fenetre) {
+    return std::abs(Echelle - Fenetre) <= 1.0 / 65536 ? Fenetre : Echelle;
 }
 
 }  // namespace solmarin

@@ -358,6 +358,104 @@ TEST(PixelsEcran, PointerPicksTheDevicePixelShownWhereTheWindowStartsBetweenPixe
     EXPECT_TRUE(faux.empty()) << "device pixel shown -> device pixel picked:" << faux;
 }
 
+// The scales a desktop sets: KDE Plasma's, 1 to 3 by 0.05, GNOME's thirds and
+// the two odd ones mutter offers for 1920 x 1080.
+std::vector<double> EchellesDesBureaux() {
+    std::vector<double> echelles;
+    for (int centiemes = 100; centiemes <= 300; centiemes += 5)
+        echelles.push_back(centiemes / 100.0);
+    for (const double s : {4.0 / 3, 5.0 / 3, 7.0 / 3, 1.7391303777694702, 2.307692289352417})
+        echelles.push_back(s);
+    return echelles;
+}
+
+// kwin at every sub-pixel position of the pointer. kwin keeps the pointer in
+// 1/256 of a point (fake-input's wl_fixed), draws the cursor's tip on the
+// device pixel nearest to it and the window from its corner rounded to the
+// device pixel, and reports the pointer from the corner itself, to the
+// nearest 1/256 (the surface has no margin: kwin draws the frame). Where the
+// corner lies on a device pixel, the pick must be the chart pixel drawn under
+// the cursor's tip; where it lies between device pixels, kwin tells no client
+// the rounding, and the pick may only be the one beside it on the side the
+// corner was rounded to. A pointer within 1/256 of a point (and half that for
+// the report) of a device pixel's half is not judged: no client can tell the
+// side. Corners at eighths of a point and on the device grid; chart origins
+// 0 and 61 points (the plot's first column on the window).
+TEST(PixelsEcran, PointerPicksTheColumnUnderTheCursorTipOnKwin) {
+    const double decalages[] = {0, 0.25, 0.5, 0.75};
+    std::string faux;
+    int justes = 0;
+    for (const double s : EchellesDesBureaux()) {
+        std::vector<double> coins;
+        for (int huitiemes = 0; huitiemes < 8; ++huitiemes)
+            coins.push_back(500 + huitiemes / 8.0);
+        coins.push_back(std::round(550 * s) / s);
+        for (const double coin : coins) {
+            const double exact = coin * s;
+            const int dessine = static_cast<int>(std::floor(exact + 0.5));
+            const bool surLaGrille = std::abs(exact - dessine) < 1e-9;
+            const int cote = surLaGrille ? 0 : (dessine > exact ? 1 : -1);
+            for (const int origine : {0, 61}) {
+                for (int x = dessine; x < dessine + 200; ++x) {
+                    for (const double d : decalages) {
+                        const double pointeur = std::round((x + d) / s * 256) / 256;
+                        const double position = pointeur * s;
+                        if (std::abs(position - std::floor(position) - 0.5) <= 1.5 * s / 256)
+                            continue;
+                        const int curseur = static_cast<int>(std::floor(position + 0.5));
+                        const int voulu = PixelDuGraph(curseur - dessine, origine, s);
+                        const double rapporte = std::round((pointeur - coin) * 256) / 256;
+                        const int choisi =
+                            PixelDuGraph(PixelDuPointeur(rapporte, 0, s), origine, s);
+                        const bool permis =
+                            choisi == voulu ||
+                            (cote != 0 &&
+                             choisi == PixelDuGraph(curseur + cote - dessine, origine, s));
+                        justes += choisi == voulu;
+                        if (!permis && faux.size() < 2000)
+                            faux += " [" + std::to_string(s) + " corner " + std::to_string(coin) +
+                                    " x " + std::to_string(x) + "+" + std::to_string(d) +
+                                    ": column " + std::to_string(voulu) + ", picked " +
+                                    std::to_string(choisi) + "]";
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faux.empty()) << "under the cursor's tip -> picked:" << faux;
+    EXPECT_GT(justes, 0);
+}
+
+// The paint and the pointer lay the chart out at one scale, whichever of the
+// window's ratio kept to 1/65536 (Qt 6.4 truncates it: 1.1 reads 1.099991) or
+// exact the painter and the widget hold: every device pixel of the window
+// shows the column that a pointer on it picks, at every scale a desktop sets
+// (X11: whole device pixels, which Qt divides by the window's exact ratio). A
+// grab at another ratio keeps its own.
+TEST(PixelsEcran, PaintAndPointerTakeOneScale) {
+    std::string faux;
+    for (const double s : EchellesDesBureaux()) {
+        const double gardees[] = {std::trunc(s * 65536) / 65536, s};
+        for (const double peintre : gardees) {
+            for (const double widget : gardees) {
+                for (int pixel = 0; pixel < 600; ++pixel) {
+                    const int peint = PixelDuGraph(pixel, 41, EchelleDuGraph(peintre, s));
+                    const int pique = PixelDuGraph(PixelDuPointeur(pixel / s, 0, s), 41,
+                                                   EchelleDuGraph(widget, s));
+                    if (peint != pique && faux.size() < 2000)
+                        faux += " [" + std::to_string(s) + " painter " + std::to_string(peintre) +
+                                " widget " + std::to_string(widget) + " pixel " +
+                                std::to_string(pixel) + ": painted " + std::to_string(peint) +
+                                ", picked " + std::to_string(pique) + "]";
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faux.empty()) << faux;
+    EXPECT_EQ(EchelleDuGraph(2.0, 1.5), 2.0);
+    EXPECT_EQ(EchelleDuGraph(1.0, 1.25), 1.0);
+}
+
 // A partial update of one point must make the compositor show every device
 // pixel painted for it. Qt paints point p of the window at the margin's
 // device pixels, rounded, plus the window's grid, but reports the changed

@@ -22,7 +22,8 @@
 #      and 2), with --complet at every scale it offers for two monitor sizes;
 #      with --kde, kwin_wayland there too (`scripts/dev/deps.sh kde`) and
 #      `ctest -L kde`: picks on the chart under kwin_wayland at the scales
-#      KDE offers, read back from the date field and the screen;
+#      KDE offers (eight of them, with --complet every one), read back from
+#      the date field and the screen;
 #   3b. with --paquets=LIST (and --racine --gnome), the packages of other
 #      releases as a user who installs one package everywhere gets them: each
 #      entry of the comma-separated LIST is a .deb file, or a suite whose
@@ -404,7 +405,9 @@ if [[ "$kde" == oui ]]; then
   t0=$SECONDS
   dans 'cd /root/solmarin && bash scripts/dev/deps.sh kde && make build CMAKE_ARGS=-DSOLMARIN_WERROR=ON' \
     "$tmp/kde.log" "kwin_wayland in $construction"
-  dans "cd /root/solmarin/build && ctest --no-tests=error -L '^kde\$' --output-on-failure" "$tmp/kde-test.log" \
+  echelles=
+  [[ "$complet" == oui ]] && echelles=toutes
+  dans "cd /root/solmarin/build && SOLMARIN_KDE_ECHELLES=$echelles ctest --no-tests=error -L '^kde\$' --output-on-failure" "$tmp/kde-test.log" \
     "the system test labelled kde"
   cat "$tmp/kde-test.log"
   if grep -q '(Skipped)' "$tmp/kde-test.log"; then

@@ -3,8 +3,10 @@ user drives it, for the system tests: the pointer and the keyboard through
 kwin's fake-input protocol (org_kde_kwin_fake_input, spoken with
 pywayland), the window's place through a KWin script, the screen read from
 the X server. kwin takes pointer positions in the logical coordinates of
-its layout; Bureau takes them in device pixels of the output and aims at
-their corners (ecran.position_du_pixel). Imported by kde-echelle.py."""
+its layout, in 1/256 of a point; Bureau takes them in device pixels of the
+output, a fraction of one included, and knows where kwin's scene then draws
+the pointer (Bureau.position). Imported by kde-echelle.py."""
+import math
 import os
 import subprocess
 import sys
@@ -14,7 +16,7 @@ from gi.repository import Gio, GLib
 from pywayland.client import Display
 
 from accessibilite import attend
-from ecran import lit_ppm, position_du_pixel
+from ecran import en_fixe, lit_ppm, position_du_pixel
 from marqueur import Geste
 
 XML_FAUX = "/usr/share/plasma-wayland-protocols/fake-input.xml"
@@ -51,15 +53,45 @@ def ecran():
     return lit_ppm(ppm)
 
 
+def echelle_dessinee(echelle, pixels):
+    """The scale at which kwin's scene draws an output of pixels device
+    pixels at output scale echelle on one axis. Without a GPU its QPainter
+    scene maps the output's size in points, rounded to whole points, onto
+    the device pixels (QPainter::setWindow(renderRect().toRect())): at 1.1
+    on 1920 device pixels, 1745 points, 1.100287 rather than 1.1. Its
+    windows and a cursor it draws take that scale; where the size in points
+    is whole, it is echelle itself."""
+    return pixels / max(round(pixels / echelle), 1)
+
+
+def etirement(largeur, echelle, dessinee):
+    """How many buffer pixels kwin's scene gives each output pixel across a
+    window largeur points wide, of scale echelle, drawn at the scale
+    dessinee (echelle_dessinee): Qt's buffer is largeur x echelle device
+    pixels, rounded, and kwin draws it over largeur points of its scene."""
+    return 1 if dessinee == echelle else round(largeur * echelle) / (largeur * dessinee)
+
+
+def pixel_montre(p, bord, etire):
+    """The device pixel of a window's buffer that kwin's scene shows at
+    device pixel p of the output, for a window drawn from device position
+    bord, etire buffer pixels an output pixel (etirement): QPainter draws
+    the buffer from bord rounded, each output pixel taking the buffer pixel
+    under its middle (qt_scale_image_32bit)."""
+    return math.ceil((p + 0.5 - bord) * etire) - 1
+
+
 class Bureau(Geste):
     """A fake input device of kwin at output scale echelle: positions in
-    device pixels of the output, whose corner is the layout's origin."""
+    device pixels of the output, whose corner is the layout's origin, for an
+    output of taille = (width, height) device pixels."""
 
     FIN, EFFACE = FIN, EFFACE
 
-    def __init__(self, echelle):
+    def __init__(self, echelle, taille=(1920, 1080)):
         interface = protocole_faux()
         self.echelle = echelle
+        self.dessinee = echelle_dessinee(echelle, taille[0])
         self.affichage = Display()
         self.affichage.connect()
         globaux = {}
@@ -80,8 +112,18 @@ class Bureau(Geste):
         self.affichage.roundtrip()
 
     def bouge(self, x, y):
-        self.faux.pointer_motion_absolute(position_du_pixel(x, self.echelle), position_du_pixel(y, self.echelle))
+        """Moves the pointer to device position (x, y) of the output: whole
+        numbers are device pixels' corners, fractions lie inside them. kwin
+        takes it to its 1/256 of a point."""
+        self.faux.pointer_motion_absolute(en_fixe(position_du_pixel(x, self.echelle)),
+                                          en_fixe(position_du_pixel(y, self.echelle)))
         self.envoie()
+
+    def position(self, x):
+        """Where on the output's device pixels kwin's scene puts a pointer
+        sent to device position x (bouge): what kwin holds, 1/256 of a point,
+        at the scale its scene draws at (echelle_dessinee)."""
+        return en_fixe(position_du_pixel(x, self.echelle)) * self.dessinee
 
     def bouton(self, appuye):
         self.faux.button(BTN_LEFT, 1 if appuye else 0)
@@ -144,12 +186,20 @@ class Fenetres:
             time.sleep(0.1)
         return None
 
-    def js(self, titre):
+    def js(self, titre, coin=None):
         """A KWin script that sends the client area's place of the window
-        titled titre back."""
+        titled titre back, after moving the window so that its client area's
+        corner lies at coin = (x, y) points if given (run again, it moves it
+        nowhere new)."""
+        bouge = ""
+        if coin is not None:
+            bouge = f"""const f = w.frameGeometry, c = w.clientGeometry;
+        w.frameGeometry = {{x: {coin[0]!r} - (c.x - f.x), y: {coin[1]!r} - (c.y - f.y),
+                           width: f.width, height: f.height}};
+        """
         return f"""for (const w of workspace.windowList())
     if (w.caption == {titre!r}) {{
-        const g = w.clientGeometry;
+        {bouge}const g = w.clientGeometry;
         // Numbers cross D-Bus as whatever type their value suggests: sent as text.
         callDBus({bus.get_unique_name()!r}, "/Fenetre", "org.solmarin.Fenetre", "Place",
                  w.caption, [g.x, g.y, g.width, g.height].join(" "));
@@ -160,3 +210,9 @@ class Fenetres:
         """(x, y, width, height) of the client area of the window titled
         titre, in points; None if no such window is mapped within secondes."""
         return self.script(self.js(titre), titre, secondes)
+
+    def deplace(self, titre, x, y, secondes=20):
+        """Moves the window titled titre so that its client area's corner
+        lies at (x, y) points, as a drag of its title bar may; its client
+        area's new place, as place() gives it."""
+        return self.script(self.js(titre, (x, y)), titre, secondes)

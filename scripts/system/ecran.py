@@ -64,6 +64,23 @@ def position_du_pixel(p, echelle):
     return p / echelle
 
 
+def en_fixe(v):
+    """v to the nearest 1/256, as Wayland's wl_fixed_t carries it."""
+    return round(v * 256) / 256
+
+
+def pixels_du_curseur(position, flou=0.0):
+    """The device pixels on which a compositor that rounds the cursor's place
+    to the nearest device pixel (kwin: its cursor plane and its scene) may
+    draw the tip of a cursor at device position position: the nearest one;
+    within flou device pixels of a pixel's half (a client told the position
+    to flou, a 1/256 of a point, cannot tell the side), either of the two."""
+    bas = math.floor(position)
+    if abs(position - bas - 0.5) <= flou:
+        return (bas, bas + 1)
+    return (math.floor(position + 0.5),)
+
+
 def pixel_du_graph(p, origine, echelle):
     # The rule of app/PixelsEcran.h: the chart pixel that the window's grid
     # gives device pixel p, for a chart whose first pixel is point origine.

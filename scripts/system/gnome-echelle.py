@@ -15,10 +15,14 @@ gnome-shell running.
 
 For each scale: starts PROGRAM, types 48.85 and 21/06/2024, presses Return,
 then on each device column of days 96 to 107 (to the first column of day
-108): presses, moves one device pixel down and releases. After each pick the
-screen must show exactly one red marker on the chart's noon row, under the
-pointer, of the day in the date field. Prints one line per scale; exit
-status 1 if any pick is wrong.
+108), with the pointer on the column's corner, and on those of days 96 to
+101 a quarter, a half and three quarters into it too (the remote-desktop
+pointer takes fractions of a device pixel): presses, moves one device pixel
+down and releases. After each pick the screen must show exactly one red
+marker on the chart's noon row, of the day in the date field, under the
+device pixel nearest to the pointer, where the cursor's tip is drawn (on a
+pixel's half, either of the two). Prints one line per scale, with the wrong
+picks at each offset; exit status 1 if any pick is wrong.
 """
 import os
 import shutil
@@ -31,7 +35,8 @@ from accessibilite import Patience, attend, champ_date, texte
 from bureau_gnome import RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
     ecran, met_echelle, moniteur
 import disposition
-from ecran import bord, pixel_dans_le_point, pixel_du_graph_reechantillonne, premier_pixel_du_point
+from ecran import bord, pixel_dans_le_point, pixel_du_graph_reechantillonne, pixels_du_curseur, \
+    premier_pixel_du_point
 from marqueur import PointeurAbsent, centre_du_rouge, jour_de, rouges, sous_le_rouge
 
 # Where things lie in the window, in points, as the build wrote them beside
@@ -42,6 +47,9 @@ DATE = (D["EDDAT_CLIC_X"], D["EDDAT_CLIC_Y"])
 GRAPHE_X = D["GRAPH_X"]
 GAUCHE_TRACE = D["TRACE_GAUCHE"]
 PREMIER_JOUR, DERNIER_JOUR = 96, 107
+# Fractions of a device pixel the pointer goes to inside a column, and the
+# last day whose columns get them all; the others get the corner only.
+DECALAGES, DERNIER_JOUR_DECALE = (0, 0.25, 0.5, 0.75), 101
 JAUNE = (255, 255, 0)  # daylight on the plot
 MIDI = D["GRAPH_Y"] + D["LIGNE_MIDI"]  # the noon row, in points of the window
 # Seconds for the screen and the field to show a step's outcome: only against
@@ -103,8 +111,10 @@ def pique(s, bureau, champ):
     lue = oy + pixel_dans_le_point(MIDI - 4, s)
 
     def lit(x, jour_voulu=None):
-        """Reads until one red run lies under x (marqueur.sous_le_rouge) and is
-        of the date field's day (or, without x, of jour_voulu)."""
+        """Reads until one red run lies under the cursor's tip for a pointer at
+        device position x (one of ecran.pixels_du_curseur, under the red as
+        marqueur.sous_le_rouge judges it) and is of the date field's day (or,
+        without x, of jour_voulu)."""
         vu = {}
 
         def juste():
@@ -113,7 +123,8 @@ def pique(s, bureau, champ):
             vu["date"] = date = texte(champ)
             jour = jour_de(date)
             return len(runs) == 1 and jour == jour_vu(image, *runs[0]) and \
-                (sous_le_rouge(image, lue, *runs[0], x) if x is not None else jour == jour_voulu)
+                (any(sous_le_rouge(image, lue, *runs[0], p) for p in pixels_du_curseur(x))
+                 if x is not None else jour == jour_voulu)
 
         bon = patience.attend(juste)
         return bon, vu["runs"], vu["date"]
@@ -129,16 +140,23 @@ def pique(s, bureau, champ):
         raise RuntimeError(f"after Return the date field reads {date!r} and the noon row shows red at {runs}")
     premier = colonne(GRAPHE_X + GAUCHE_TRACE + PREMIER_JOUR)
     dernier = colonne(GRAPHE_X + GAUCHE_TRACE + DERNIER_JOUR + 1)
+    dernier_decale = colonne(GRAPHE_X + GAUCHE_TRACE + DERNIER_JOUR_DECALE + 1)
     faux = []
+    essais = {d: [0, 0] for d in DECALAGES}  # wrong, tried
     for x in range(premier, dernier + 1):
-        bureau.clic(x, ligne, 1)
-        bon, runs, date = lit(x)
-        if not bon:
-            faux.append(f"{x}({date}, red {runs})")
-            if len(faux) == 1:  # the screen of the first wrong pick, to look at
-                shutil.copy(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.png"),
-                            os.path.join(os.environ.get("TMPDIR", "/tmp"), f"ecran-faux-{s:.4g}.png"))
-    return faux, dernier - premier + 1, f"plot's left edge at device column {gauche}, noon row {ligne}"
+        for d in DECALAGES if x <= dernier_decale else (0,):
+            bureau.clic(x + d, ligne, 1)
+            bon, runs, date = lit(x + d)
+            essais[d][1] += 1
+            if not bon:
+                essais[d][0] += 1
+                faux.append(f"{x}+{d:g}({date}, red {runs})")
+                if len(faux) == 1:  # the screen of the first wrong pick, to look at
+                    shutil.copy(os.path.join(os.environ.get("TMPDIR", "/tmp"), "ecran.png"),
+                                os.path.join(os.environ.get("TMPDIR", "/tmp"), f"ecran-faux-{s:.4g}.png"))
+    tableau = ", ".join(f"+{d:g}: {m}/{n}" for d, (m, n) in essais.items())
+    return faux, sum(n for _, n in essais.values()), \
+        f"plot's left edge at device column {gauche}, noon row {ligne}, wrong/tried {tableau}"
 
 
 def choisies(offertes, demandees):
@@ -197,13 +215,13 @@ def main():
             attend_hors_apercu()
             faux, n, ou = pique(s, bureau, champ)
             if faux:
-                print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {ou}: {len(faux)} of {n} device columns do not"
+                print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {ou}: {len(faux)} of {n} picks do not"
                       f" show one marker, of the day in the date field, under the pointer: {' '.join(faux)}",
                       file=sys.stderr, flush=True)
                 statut = 1
             else:
                 print(f"ok   gnome {largeur}x{hauteur} {s:g}: {ou}: one marker, of the day in the date field,"
-                      f" under the pointer at all {n} device columns", flush=True)
+                      f" under the pointer at all {n} picks", flush=True)
         except PointeurAbsent as e:
             if a_refaire:
                 print(f"     gnome {largeur}x{hauteur} {s:g}: {e}; again under a new gnome-shell", flush=True)

@@ -11,14 +11,27 @@ running and its scale set.
   kde-echelle.py PROGRAM LOG SCALE
 
 Starts PROGRAM, types 48.85 and 21/06/2024, presses Return, then on each
-device column of days 96 to 107 (to the first column of day 108) of the
-noon row: picks day 200 first, then presses on the column, moves one device
-pixel down and releases. A window whose left edge kwin puts between device
-pixels is left there. The date field must then read the day whose points
-own that device column, and the screen show one red marker on the noon row,
-of that day, under the pointer. Prints one line; exit status 1 if any pick
-is wrong.
+device column of days 96 to 107 and 246 to 257 of the noon row (each to the
+first column of the day after), with the pointer at the column's corner and
+a quarter, a half and three quarters into it, a column of one stretch and
+one of the other in turn: presses there, moves one device pixel down and
+releases. The date field and the screen must then show one red marker, of
+the same day, holding the device pixel on which kwin draws the cursor's tip
+(the nearest to the pointer; a pointer within 1/256 of a point of a pixel's
+half, where no client can tell the side, is not judged).
+
+Twice: where kwin put the window, and with the window moved so that its
+corner lies on whole device pixels. kwin reports the pointer from the
+window's exact corner but draws the window at that corner rounded to the
+device pixel, and tells no client the rounding: where the corner lies
+between device pixels, a pick may be the day one device pixel beside the
+cursor's, and only such picks are allowed there, counted in the line. On
+whole device pixels, at a scale kwin's scene draws at (see
+bureau_kde.echelle_dessinee), every pick must be the cursor's. Prints one
+line a sweep; exit status 1 if a pick is wrong.
 """
+import itertools
+import math
 import os
 import subprocess
 import sys
@@ -27,8 +40,8 @@ from gi.repository import GLib
 
 import disposition
 from accessibilite import Patience, attend, champ_date, texte
-from bureau_kde import RETOUR, Bureau, Fenetres, ecran
-from ecran import pixel_dans_le_point, pixel_du_graph, premier_pixel_du_point
+from bureau_kde import RETOUR, Bureau, Fenetres, ecran, etirement, pixel_montre
+from ecran import pixel_dans_le_point, pixel_du_graph, pixels_du_curseur, premier_pixel_du_point
 from marqueur import jour_de, rouges
 
 # Where things lie in the window, in points, as the build wrote them beside
@@ -38,18 +51,24 @@ LATITUDE = (D["EDLAT_CLIC_X"], D["EDLAT_CLIC_Y"])
 DATE = (D["EDDAT_CLIC_X"], D["EDDAT_CLIC_Y"])
 TRACE = D["GRAPH_X"] + D["TRACE_GAUCHE"]  # the plot's first column, in points of the window
 MIDI = D["GRAPH_Y"] + D["LIGNE_MIDI"]
-PREMIER_JOUR, DERNIER_JOUR = 96, 107
-# Day 200 is picked before each column, so that each pick changes the field
-# and its outcome can be waited for.
+# Two stretches of days, April's and September's, picked in turn so that each
+# pick changes the field and its outcome can be waited for; day 200 is picked
+# between two picks of one stretch.
+ETENDUES = ((96, 107), (246, 257))
 REPERE = 200
 # Seconds for the field to show a step's outcome: only against a hang. After
 # three misses at a scale (a broken scale), the short one.
 ATTENTE, ATTENTE_COURTE = 20.0, 0.5
 
 
-def pique(s, bureau, champ, coin):
-    """The picks at scale s, the window's client area at device pixel coin;
-    returns (wrong picks, number of columns)."""
+# Where the pointer goes inside each device column: its corner, then a quarter,
+# a half and three quarters in.
+DECALAGES = (0, 0.25, 0.5, 0.75)
+
+
+def saisit(s, bureau, champ, coin):
+    """Types the latitude and the date in the window whose client area lies
+    at device pixel coin, and presses Return."""
     ox, oy = coin
 
     def vers(point):  # a device pixel of the output inside that point of the window
@@ -59,46 +78,91 @@ def pique(s, bureau, champ, coin):
     # made, and the program binds them then.
     bureau.saisit(champ, ((vers(DATE), "21/06/2024"), (vers(LATITUDE), "48.85")))
     bureau.frappe(RETOUR)
-    # The chart is drawn by Return; a pick on it before then does nothing.
+
+
+def pique(s, bureau, champ, bord, etire, etendues=ETENDUES, decalages=DECALAGES):
+    """The picks at scale s, the window's client area drawn from device
+    position bord (a fraction, that kwin's scene rounds), etire buffer
+    pixels an output pixel (bureau_kde.etirement), the pointer at
+    each of decalages into each device column of the stretches of days
+    etendues (each to the first column of the day after it): returns
+    {decalage: (picks judged, [(x, cursor's pixel, field, red runs) of each
+    wrong one])}."""
+    ox, oy = (math.floor(v + 0.5) for v in bord)
     ligne = oy + pixel_dans_le_point(MIDI, s)
     repere = ox + pixel_dans_le_point(TRACE + REPERE, s)
-    bureau.clic(repere, ligne, 1)
-    if not attend(lambda: jour_de(texte(champ)) == REPERE, ATTENTE):
-        raise RuntimeError(f"a pick on day {REPERE} after Return leaves the date field at {texte(champ)!r}")
-    premier = ox + premier_pixel_du_point(TRACE + PREMIER_JOUR, s)
-    dernier = ox + premier_pixel_du_point(TRACE + DERNIER_JOUR + 1, s)
     # The screen is read four points above the pointer, clear of its cursor.
     lue = oy + pixel_dans_le_point(MIDI - 4, s)
     gauche, droite = ox + pixel_dans_le_point(TRACE, s), ox + pixel_dans_le_point(TRACE + 365, s)
 
-    def marque(x, jour):
-        """The red runs of the noon row, once one holds x and is of day
-        jour."""
-        runs = rouges(ecran(), lue, gauche, droite)
-        bon = len(runs) == 1 and runs[0][0] <= x <= runs[0][1] and \
-            pixel_du_graph((runs[0][0] + runs[0][1]) // 2 - ox, TRACE, s) == jour
-        return bon, runs
+    def colonnes(etendue):  # device columns of a stretch of days, to the next day's first
+        return range(ox + premier_pixel_du_point(TRACE + etendue[0], s),
+                     ox + premier_pixel_du_point(TRACE + etendue[1] + 1, s) + 1)
 
-    faux = []
+    def marque(date, etendue):
+        """Whether the noon row shows one red run, among the columns of the
+        stretch etendue, of the day of the date field date; its red runs.
+        Where kwin's scene draws at another scale than the client's, the
+        columns it shows for a buffer pixel vary with what it repaints, by a
+        device pixel: there the day is the date field's alone."""
+        runs = rouges(ecran(), lue, gauche, droite)
+        zone = colonnes(etendue)
+        pose = len(runs) == 1 and zone[0] - 2 <= runs[0][0] and runs[0][1] <= zone[-1] + 2
+        if pose and etire == 1:
+            pose = pixel_du_graph(pixel_montre((runs[0][0] + runs[0][1]) // 2, bord[0], etire), TRACE, s) == \
+                jour_de(date)
+        return pose, runs
+
+    def cibles(etendue):
+        return [(x + d, curseur, etendue)
+                for x in colonnes(etendue)
+                for d in decalages
+                for curseur in [pixels_du_curseur(bureau.position(x + d), bureau.dessinee / 256)]
+                if len(curseur) == 1]
+
+    listes = [cibles(e) for e in etendues]
+    suite = [c for rang in itertools.zip_longest(*listes) for c in rang if c is not None]
+    # The chart is drawn by Return; a pick on it before then does nothing.
+    bureau.clic(repere, ligne, 1)
+    if not attend(lambda: jour_de(texte(champ)) == REPERE, ATTENTE):
+        raise RuntimeError(f"a pick on day {REPERE} after Return leaves the date field at {texte(champ)!r}")
+    bilan = {d: (0, []) for d in decalages}
     patience = Patience(ATTENTE, ATTENTE_COURTE)
-    for x in range(premier, dernier + 1):
-        bureau.clic(repere, ligne, 1)
-        attend(lambda: jour_de(texte(champ)) == REPERE, patience.secondes)
-        bureau.clic(x, ligne, 1)
-        attend(lambda: jour_de(texte(champ)) != REPERE, patience.secondes)
-        date = texte(champ)
-        voulu = pixel_du_graph(x - ox, TRACE, s)
+    avant, etendue_avant = texte(champ), None
+    for position, (curseur,), etendue in suite:
+        if etendue == etendue_avant:
+            bureau.clic(repere, ligne, 1)
+            attend(lambda: jour_de(texte(champ)) == REPERE, patience.secondes)
+            avant = texte(champ)
+        etendue_avant = etendue
+        bureau.clic(position, ligne, 1)
+        attend(lambda: texte(champ) != avant, patience.secondes)
+        date = avant = texte(champ)
         vu = {}
 
-        def juste():
-            vu["bon"], vu["runs"] = marque(x, voulu)
-            return vu["bon"]
+        def pose():
+            vu["pose"], vu["runs"] = marque(date, etendue)
+            return vu["pose"]
 
-        patience.attend(juste)
-        bon, runs = vu["bon"], vu["runs"]
-        if jour_de(date) != voulu or not bon:
-            faux.append(f"{x}(day {voulu}, field {date}, red {runs})")
-    return faux, dernier - premier + 1
+        patience.attend(pose)
+        runs = vu["runs"]
+        d = position - math.floor(position)
+        juges, faux = bilan[d]
+        if not (vu["pose"] and runs[0][0] <= curseur <= runs[0][1]):
+            faux.append((math.floor(position), curseur, date, runs))
+        bilan[d] = (juges + 1, faux)
+    return bilan
+
+
+def tableau(bilan):
+    """wrong/judged at each offset, as text."""
+    return ", ".join(f"+{d:g}: {len(faux)}/{juges}" for d, (juges, faux) in bilan.items())
+
+
+def a_cote(faux, cotes):
+    """Of the wrong picks faux, those whose one red marker holds the device
+    pixel beside the cursor's on one of the sides cotes (-1, 1)."""
+    return [f for f in faux if len(f[3]) == 1 and any(f[3][0][0] <= f[1] + c <= f[3][0][1] for c in cotes)]
 
 
 def main():
@@ -111,6 +175,7 @@ def main():
                                 env=dict(os.environ, QT_QPA_PLATFORM="wayland",
                                          QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
     bureau = None
+    echec = 0
     try:
         champ = champ_date()
         if champ is None:
@@ -118,24 +183,52 @@ def main():
         place = fenetres.place("Solmarin")
         if place is None:
             raise RuntimeError("kwin shows no window titled Solmarin")
-        # kwin places a window's frame on whole points, which at a fractional
-        # scale may put the client area's edge between device pixels (683.5
-        # at 1.25): the window stays where kwin put it, as a user finds it.
-        placee = (f"kwin placed its client area at ({place[0]:g}, {place[1]:g}) points,"
-                  f" its corner at device ({place[0] * s:.3f}, {place[1] * s:.3f})")
-        coin = tuple(premier_pixel_du_point(v, s) for v in place[:2])
-        ou = f"{placee}; picked with it at ({coin[0]}, {coin[1]}) device pixels"
-        bureau = Bureau(s)
-        faux, n = pique(s, bureau, champ, coin)
-        if faux:
-            print(f"FAIL {nom}: {ou}: {len(faux)} of {n} device columns do not pick the day under the"
-                  f" pointer, in the date field and as one red marker: {' '.join(faux)}", file=sys.stderr,
-                  flush=True)
-            return 1
-        print(f"ok   {nom}: {ou}: the date field and one red marker show the day under the pointer at all {n}"
-              f" device columns",
-              flush=True)
-        return 0
+        bureau = Bureau(s, (int(largeur), int(hauteur)))
+        dessinee = bureau.dessinee
+        echelle_juste = abs(dessinee - s) < 1e-9
+        for sweep in ("placed", "grid"):
+            if sweep == "grid":
+                # The client area's corner on the device pixel nearest, as a
+                # drag of the title bar may leave it.
+                place = fenetres.deplace("Solmarin", *(round(v * s) / s for v in place[:2]))
+                if place is None:
+                    raise RuntimeError("the KWin script does not move the window")
+            # kwin's scene draws the window from its corner at the scale it
+            # draws at, rounded to the device pixel (QPainter's toRect).
+            exact = tuple(v * dessinee for v in place[:2])
+            coin = tuple(math.floor(v + 0.5) for v in exact)
+            ou = (f"{'where kwin placed it' if sweep == 'placed' else 'moved onto device pixels'},"
+                  f" client area at ({place[0]:g}, {place[1]:g}) points, drawn from device"
+                  f" ({exact[0]:.3f}, {exact[1]:.3f}) rounded to ({coin[0]}, {coin[1]})"
+                  f"{'' if echelle_juste else f', scene at {dessinee:.6f}'}")
+            if sweep == "placed":
+                saisit(s, bureau, champ, coin)
+            bilan = pique(s, bureau, champ, exact, etirement(place[2], s, dessinee))
+            # Where kwin draws the window from a corner it rounded, a pointer
+            # reported from the exact corner may pick the day beside the
+            # cursor's, and kwin's picture of the buffer drifts across the
+            # window by a device pixel either way (at 1.6, September's
+            # columns one to the left); where its scene draws at another
+            # scale than the client's, the buffer is resampled. There a pick
+            # may be the day beside the cursor's, on either side.
+            strict = echelle_juste and abs(coin[0] - exact[0]) < 1e-9
+            cotes = set() if strict else {-1, 1}
+            interdits = []
+            for d, (_, faux) in bilan.items():
+                permis = a_cote(faux, cotes)
+                interdits += [(d,) + f for f in faux if f not in permis]
+            ligne = f"{nom}: {ou}: wrong picks/judged {tableau(bilan)}"
+            if interdits:
+                print(f"FAIL {ligne}; not the day under the cursor's tip"
+                      f"{'' if strict else ' nor one beside it'}: "
+                      + " ".join(f"{x}+{d:g}(cursor {c}, field {date}, red {runs})"
+                                 for d, x, c, date, runs in interdits), file=sys.stderr, flush=True)
+                echec = 1
+            else:
+                print(f"ok   {ligne}" + ("; every one the day under the cursor's tip" if strict else
+                                         "; any wrong one the day beside it, where the window's corner"
+                                         " or kwin's scene lies between device pixels"), flush=True)
+        return echec
     except (RuntimeError, GLib.Error) as e:
         print(f"FAIL {nom}: {e}", file=sys.stderr, flush=True)
         return 1

@@ -2,16 +2,20 @@
 # The chart at the scales KDE Plasma offers: kwin_wayland, its 1920 x 1080
 # output drawn into a window of a private Xvfb, one kwin a scale, the scale
 # set with kscreen-doctor as KDE's display settings set it;
-# scripts/system/kde-echelle.py picks each device column of twelve days with
-# kwin's fake-input protocol, reads the date field over AT-SPI and the
+# scripts/system/kde-echelle.py picks each device column of twice twelve
+# days with kwin's fake-input protocol, at its corner and a quarter, a half
+# and three quarters into it, reads the date field over AT-SPI and the
 # screen from Xvfb: after each pick both must show the day under the
-# pointer. kwin draws without a GPU through QPainter and then offers no
-# screenshot of its own (its ScreenShot2 interface needs OpenGL), hence
-# Xvfb rather than kwin's virtual backend.
+# cursor's tip, or where kwin draws the window from a corner it rounded, the
+# day beside it that the rounding explains. kwin draws without a GPU through
+# QPainter and then offers no screenshot of its own (its ScreenShot2
+# interface needs OpenGL), hence Xvfb rather than kwin's virtual backend.
 #
-# By default 1, 1.15, 1.25, 1.5, 1.75, 2, 2.35 and 3, or the scales given.
-# The window stays where kwin puts it, its left edge between device pixels
-# at 1.15, 1.25, 1.75 and 2.35; the pointer goes to device pixels' corners.
+# By default 1, 1.15, 1.25, 1.5, 1.75, 2, 2.35 and 3, or the scales given,
+# or those in SOLMARIN_KDE_ECHELLES ("toutes": every one Plasma's display
+# settings offer, 100% to 300% by 5%). The window is swept where kwin puts
+# it (its left edge between device pixels at 1.15, 1.25, 1.75 and 2.35), then
+# moved onto whole device pixels.
 #
 # It needs kwin_wayland, kscreen-doctor, KDE's Wayland protocols, Xvfb,
 # ImageMagick, Python 3 with pyatspi and pywayland and a Qt of 6.5 or later with its Wayland plugin
@@ -27,7 +31,9 @@ if [[ "${1:-}" != --dans-la-session ]]; then
   PROGRAMME=${1:-build/solmarin}
   shift || true
   ECHELLES=("$@")
-  ((${#ECHELLES[@]})) || ECHELLES=(1 1.15 1.25 1.5 1.75 2 2.35 3)
+  ((${#ECHELLES[@]})) || read -ra ECHELLES <<<"${SOLMARIN_KDE_ECHELLES:-1 1.15 1.25 1.5 1.75 2 2.35 3}"
+  [[ "${ECHELLES[*]}" != toutes ]] ||
+    mapfile -t ECHELLES < <(awk 'BEGIN { for (c = 100; c <= 300; c += 5) printf "%g\n", c / 100 }')
   # shellcheck source=scripts/system/lib-session.sh
   . scripts/system/lib-session.sh # exige, saute_sans
   exige test-kde-echelle "$PROGRAMME"
