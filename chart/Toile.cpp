@@ -10,6 +10,19 @@ Toile::Toile() : image_(Geometrie::Largeur, Geometrie::Hauteur, QImage::Format_R
     image_.fill(Qt::white);
 }
 
+QImage& Toile::Image() {
+    Change(image_.rect());
+    return image_;
+}
+
+void Toile::Change(const QRect& Pixels) const {
+    // QRect's intersection turns a reversed rectangle round: an empty one
+    // touched nothing.
+    if (!observateur_ || Pixels.isEmpty()) return;
+    const QRect touches = Pixels & image_.rect();
+    if (!touches.isEmpty()) observateur_(touches);
+}
+
 void Toile::RempliRectangle(int x1, int y1, int x2, int y2, QRgb Couleur) {
     x1 = std::max(x1, 0);
     y1 = std::max(y1, 0);
@@ -19,6 +32,7 @@ void Toile::RempliRectangle(int x1, int y1, int x2, int y2, QRgb Couleur) {
         QRgb* ligne = reinterpret_cast<QRgb*>(image_.scanLine(y));
         std::fill(ligne + x1, ligne + std::max(x1, x2), Couleur);
     }
+    Change(QRect(QPoint(x1, y1), QPoint(x2 - 1, y2 - 1)));
 }
 
 void Toile::TraceVerticale(int x, int y1, int y2, QRgb Couleur, int Haut, int Bas) {
@@ -32,13 +46,23 @@ void Toile::TraceVerticale(int x, int y1, int y2, QRgb Couleur, int Haut, int Ba
     QRgb* p = reinterpret_cast<QRgb*>(image_.bits()) + x;
     for (int y = debut; y < fin; ++y)
         p[y * pas] = Couleur;
+    Change(QRect(x, debut, 1, fin - debut));
 }
 
 void Toile::DessineTexte(int x, int y, const QString& Texte, const QFont& Police, QRgb Couleur) {
-    QPainter peintre(&image_);
-    peintre.setFont(Police);
-    peintre.setPen(QColor::fromRgb(Couleur));
-    peintre.drawText(QPoint(x, y + QFontMetrics(Police, &image_).ascent()), Texte);
+    const QFontMetrics mesures(Police, &image_);
+    const QPoint ligne(x, y + mesures.ascent());
+    {
+        QPainter peintre(&image_);
+        peintre.setFont(Police);
+        peintre.setPen(QColor::fromRgb(Couleur));
+        peintre.drawText(ligne, Texte);
+    }
+    // The glyphs may reach past their cell (italics, accents): the ink's own
+    // box, a pixel wider on each side for the rasteriser's rounding.
+    Change((mesures.boundingRect(Texte).translated(ligne) |
+            QRect(ligne.x(), y, mesures.horizontalAdvance(Texte), mesures.height()))
+               .adjusted(-1, -1, 1, 1));
 }
 
 }  // namespace solmarin

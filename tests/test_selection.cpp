@@ -161,24 +161,30 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
     EXPECT_TRUE(messages_.empty());
 }
 
-// Only the old and the new marker's columns are sent to the screen.
-TEST_F(Selection, RepaintsTheTwoColumnsOnly) {
+// Only the old and the new marker's pixels are sent to the screen: the day
+// part of each column, where the marker's line lies.
+TEST_F(Selection, RepaintsTheTwoMarkersOnly) {
     Calcule(f(), "45", "21/06/2024");
     QCoreApplication::processEvents();
     Peintures peintures;
     f().Graph->installEventFilter(&peintures);
+    const auto marqueur = [this](IndiceJour Jour) {
+        const JourSoleil& jour = f().Annee[static_cast<size_t>(Jour)];
+        const int haut = LigneDuMoment(jour.Lever);
+        return QRegion(Geometrie::GaucheTrace + Jour, haut, 1, LigneDuMoment(jour.Coucher) - haut);
+    };
 
     Glisse(f(), {{50, 100}});
     QCoreApplication::processEvents();
-    const QRegion attendue =
-        QRegion(192, 16, 1, 240) + QRegion(50, 16, 1, 240);  // column 192 is 21 June
-    EXPECT_EQ(peintures.Region, attendue);
+    ASSERT_EQ(f().JourSel, 30);
+    EXPECT_EQ(peintures.Region, marqueur(172) + marqueur(30));  // 21 June, then 31 January
+    EXPECT_EQ(marqueur(172).boundingRect(), QRect(192, 58, 1, 156));
 
-    // Column 385 lies outside the widget: only the old marker's column is left.
+    // Column 385 lies outside the widget: only the old marker's pixels are left.
     peintures.Region = QRegion();
     Glisse(f(), {{385, 100}});
     QCoreApplication::processEvents();
-    EXPECT_EQ(peintures.Region, QRegion(50, 16, 1, 240));
+    EXPECT_EQ(peintures.Region, marqueur(30));
     f().Graph->removeEventFilter(&peintures);
 }
 
