@@ -119,7 +119,8 @@ QRegion ImageGraph::ZoneARepeindre() const {
     return zone;
 }
 
-void ImageGraph::MetEcranAJour(const QTransform& VersEcran) {
+const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
+    Canevas();
     const double echelleX = VersEcran.m11();
     const double echelleY = VersEcran.m22();
     // The chart's place on the painted surface, in points: a widget lies on
@@ -152,6 +153,7 @@ void ImageGraph::MetEcranAJour(const QTransform& VersEcran) {
     for (const QRect& change : changes_)
         CopieSurEcran(change);
     changes_.clear();
+    return ecran_;
 }
 
 void ImageGraph::CopieSurEcran(const QRect& Pixels) {
@@ -187,7 +189,7 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (!toile_) return;
     QPainter peintre(this);
     const QTransform versEcran = peintre.deviceTransform();
-    MetEcranAJour(versEcran);
+    const QImage& ecran = EcranAJour(versEcran);
     // Drawn in device coordinates, one image pixel to one device pixel, each
     // rectangle of the region on its own: a move's two columns are far apart.
     peintre.setWorldTransform(versEcran.inverted());
@@ -199,7 +201,7 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
                                   bordsY_[static_cast<size_t>(points.top())]),
                            QPoint(bordsX_[static_cast<size_t>(points.right()) + 1] - 1,
                                   bordsY_[static_cast<size_t>(points.bottom()) + 1] - 1));
-        if (!pixels.isEmpty()) peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran_, pixels);
+        if (!pixels.isEmpty()) peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran, pixels);
     }
 }
 

@@ -43,6 +43,12 @@ class ImageGraph : public QWidget {
     // repaint: the chart pixels they touched, each with what
     // DebordDesMisesAJour adds around it.
     QRegion ZoneARepeindre() const;
+
+    // The chart's device pixels for a paint whose device transform is
+    // VersEcran, brought up to date with the drawings since the last call: the
+    // image the paint copies. Made anew when the scale or the chart's place
+    // on the painted surface changes.
+    const QImage& EcranAJour(const QTransform& VersEcran);
     bool ACanevas() const { return toile_.has_value(); }
 
     // Where the keys read the plotted year and the index of its marked day
@@ -116,7 +122,6 @@ class ImageGraph : public QWidget {
   private:
     void ChangementDeToile(const QRect& Pixels);
     QRect ZoneDeMiseAJour(const QRect& Pixels) const;
-    void MetEcranAJour(const QTransform& VersEcran);
     void CopieSurEcran(const QRect& Pixels);
     void MontreMarqueFocus(bool Visible);
     void PeintMarqueFocus();
