@@ -201,7 +201,9 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
                                   bordsY_[static_cast<size_t>(points.top())]),
                            QPoint(bordsX_[static_cast<size_t>(points.right()) + 1] - 1,
                                   bordsY_[static_cast<size_t>(points.bottom()) + 1] - 1));
-        if (!pixels.isEmpty()) peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran, pixels);
+        if (pixels.isEmpty()) continue;
+        peintre.setClipRect(pixels.translated(coinEcran_));
+        peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran, pixels);
     }
 }
 

@@ -364,6 +364,32 @@ TEST(PixelsEcran, PointerPicksTheDevicePixelShownWhereTheWindowStartsBetweenPixe
     EXPECT_TRUE(faux.empty()) << "device pixel shown -> device pixel picked:" << faux;
 }
 
+// The edges that the chart's device pixels are made from give every device
+// pixel the chart pixel PixelDuGraph gives it, at every scale a desktop may
+// set and for the chart at several places of the window.
+TEST(PixelsEcran, EdgesOfPointsFollowTheGrid) {
+    std::vector<double> echelles = {4.0 / 3, 5.0 / 3, 7.0 / 3, 8.0 / 3, 1.299988, 3.5, 4};
+    for (int centiemes = 100; centiemes <= 300; centiemes += 5)
+        echelles.push_back(centiemes / 100.0);
+    std::string faux;
+    for (const double s : echelles)
+        for (const int origine : {0, 1, 2, 3, 7, 17, 31}) {
+            const std::vector<int> bords = BordsDesPoints(origine, 40, s);
+            const int premier = PremierPixelDuPoint(origine, s);
+            for (int i = 0; i < 40; ++i)
+                for (int p = bords[static_cast<size_t>(i)]; p < bords[static_cast<size_t>(i) + 1];
+                     ++p)
+                    if (PixelDuGraph(premier + p, origine, s) != i && faux.size() < 2000)
+                        faux += " [" + std::to_string(s) + " at " + std::to_string(origine) +
+                                ": device pixel " + std::to_string(premier + p) + " gives " +
+                                std::to_string(i) + "]";
+            if (bords.back() != PremierPixelDuPoint(origine + 40, s) - premier)
+                faux +=
+                    " [" + std::to_string(s) + " at " + std::to_string(origine) + ": last edge]";
+        }
+    EXPECT_TRUE(faux.empty()) << "edges off the grid:" << faux;
+}
+
 // A partial update of one point must make the compositor show every device
 // pixel painted for it. Qt paints point p of the window at the margin's
 // device pixels, rounded, plus the window's grid, but reports the changed
