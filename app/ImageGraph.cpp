@@ -127,7 +127,8 @@ const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
     // whole points of its window.
     const QPoint origine(static_cast<int>(std::lround(VersEcran.dx() / echelleX)),
                          static_cast<int>(std::lround(VersEcran.dy() / echelleY)));
-    if (ecran_.isNull() || echelleX != echelleX_ || echelleY != echelleY_ || origine != origine_) {
+    if (!grilleFaite_ || echelleX != echelleX_ || echelleY != echelleY_ || origine != origine_) {
+        grilleFaite_ = true;
         // Another screen, scale or place: the grid is asked of Qt again, and
         // every device pixel is filled anew.
         echelleX_ = echelleX;
@@ -146,14 +147,20 @@ const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
                       colonnes_.begin() + static_cast<std::ptrdiff_t>(fin), x);
             colonnesUnes_ = colonnesUnes_ && fin == debut + 1;
         }
+        // One device pixel a chart pixel: the bitmap is shown as it is.
         const QSize taille(bordsX_.back(), bordsY_.back());
-        if (ecran_.size() != taille) ecran_ = QImage(taille, QImage::Format_RGB32);
+        memeImage_ = taille == QSize(Geometrie::Largeur, Geometrie::Hauteur);
+        if (memeImage_)
+            ecran_ = QImage();
+        else if (ecran_.size() != taille)
+            ecran_ = QImage(taille, QImage::Format_RGB32);
         changes_.assign(1, QRect(0, 0, Geometrie::Largeur, Geometrie::Hauteur));
     }
-    for (const QRect& change : changes_)
-        CopieSurEcran(change);
+    if (!memeImage_)
+        for (const QRect& change : changes_)
+            CopieSurEcran(change);
     changes_.clear();
-    return ecran_;
+    return memeImage_ ? std::as_const(*toile_).Image() : ecran_;
 }
 
 void ImageGraph::CopieSurEcran(const QRect& Pixels) {

@@ -134,6 +134,8 @@ class ImageGraph : public QWidget {
     // The chart in device pixels, for the device transform that the last
     // paint had: its scale, and the chart's corner in points there.
     QImage ecran_;
+    bool grilleFaite_ = false;  // the grid below was made for the last paint
+    bool memeImage_ = false;    // one device pixel a chart pixel: the bitmap itself
     double echelleX_ = 0;
     double echelleY_ = 0;
     QPoint origine_;
