@@ -179,7 +179,7 @@ void BM_DeplacementMarqueur_Plancher(benchmark::State& state) {
     const GraphAEchelle graph(state);
     const QImage source = graph.Ecran.copy();
     QImage ecran = graph.Ecran.copy();
-    const int gauche = PixelsDe(Geometrie::GaucheTrace + 150, graph.Echelle);
+    const auto gauche = static_cast<size_t>(PixelsDe(Geometrie::GaucheTrace + 150, graph.Echelle));
     const auto octets = static_cast<size_t>(PixelsDe(2, graph.Echelle)) * sizeof(QRgb);
     const int haut = PixelsDe(Geometrie::HautTrace, graph.Echelle);
     const int bas = PixelsDe(Geometrie::BasTrace, graph.Echelle);

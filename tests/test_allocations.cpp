@@ -45,32 +45,35 @@ const bool accroche = [] {
 #else
 // glibc's own allocator under the names the rest of the process calls.
 extern "C" {
+// NOLINTBEGIN(bugprone-reserved-identifier): glibc's names for its allocator
 void* __libc_malloc(size_t Taille);
 void* __libc_calloc(size_t Nombre, size_t Taille);
 void* __libc_realloc(void* Bloc, size_t Taille);
 void* __libc_memalign(size_t Alignement, size_t Taille);
 
-void* malloc(size_t Taille) {
+// The parameters keep the names of glibc's declarations.
+void* malloc(size_t __size) {
     Compte();
-    return __libc_malloc(Taille);
+    return __libc_malloc(__size);
 }
-void* calloc(size_t Nombre, size_t Taille) {
+void* calloc(size_t __nmemb, size_t __size) {
     Compte();
-    return __libc_calloc(Nombre, Taille);
+    return __libc_calloc(__nmemb, __size);
 }
-void* realloc(void* Bloc, size_t Taille) {
+void* realloc(void* __ptr, size_t __size) {
     Compte();
-    return __libc_realloc(Bloc, Taille);
+    return __libc_realloc(__ptr, __size);
 }
-void* aligned_alloc(size_t Alignement, size_t Taille) {
+void* aligned_alloc(size_t __alignment, size_t __size) {
     Compte();
-    return __libc_memalign(Alignement, Taille);
+    return __libc_memalign(__alignment, __size);
 }
-int posix_memalign(void** Bloc, size_t Alignement, size_t Taille) {
+int posix_memalign(void** __memptr, size_t __alignment, size_t __size) {
     Compte();
-    *Bloc = __libc_memalign(Alignement, Taille);
-    return *Bloc != nullptr ? 0 : 12;  // ENOMEM
+    *__memptr = __libc_memalign(__alignment, __size);
+    return *__memptr != nullptr ? 0 : 12;  // ENOMEM
 }
+// NOLINTEND(bugprone-reserved-identifier)
 }
 #endif
 
