@@ -138,15 +138,6 @@ const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
         bordsY_ = BordsDesPoints(origine.y(), Geometrie::Hauteur, echelleY);
         coinEcran_ = QPoint(PremierPixelDuPoint(origine.x(), echelleX),
                             PremierPixelDuPoint(origine.y(), echelleY));
-        colonnes_.resize(static_cast<size_t>(bordsX_.back()));
-        colonnesUnes_ = true;
-        for (int x = 0; x < Geometrie::Largeur; ++x) {
-            const auto debut = static_cast<size_t>(bordsX_[static_cast<size_t>(x)]);
-            const auto fin = static_cast<size_t>(bordsX_[static_cast<size_t>(x) + 1]);
-            std::fill(colonnes_.begin() + static_cast<std::ptrdiff_t>(debut),
-                      colonnes_.begin() + static_cast<std::ptrdiff_t>(fin), x);
-            colonnesUnes_ = colonnesUnes_ && fin == debut + 1;
-        }
         // One device pixel a chart pixel: the bitmap is shown as it is.
         const QSize taille(bordsX_.back(), bordsY_.back());
         memeImage_ = taille == QSize(Geometrie::Largeur, Geometrie::Hauteur);
@@ -167,11 +158,13 @@ void ImageGraph::CopieSurEcran(const QRect& Pixels) {
     // Every device pixel shows the chart pixel whose point owns it on the
     // window's grid, the rule by which the pointer picks a column too: each
     // chart pixel is a sharp block of whole device pixels, with no blending.
-    // The first device row of a chart row is filled column by column, the
-    // others copy it.
+    // The first device row of a chart row is filled run by run of chart
+    // pixels of one colour (a plot's row has a few), the others copy it.
     const QImage& source = std::as_const(*toile_).Image();
-    const auto gauche = static_cast<size_t>(bordsX_[static_cast<size_t>(Pixels.left())]);
-    const auto droite = static_cast<size_t>(bordsX_[static_cast<size_t>(Pixels.right()) + 1]);
+    const auto debut = static_cast<size_t>(Pixels.left());
+    const auto fin = static_cast<size_t>(Pixels.right()) + 1;
+    const auto gauche = static_cast<size_t>(bordsX_[debut]);
+    const auto droite = static_cast<size_t>(bordsX_[fin]);
     const size_t octets = (droite - gauche) * sizeof(QRgb);
     const qsizetype pas = ecran_.bytesPerLine();
     uchar* const pixels = ecran_.bits();
@@ -181,11 +174,13 @@ void ImageGraph::CopieSurEcran(const QRect& Pixels) {
         if (haut == bas) continue;
         const auto* ligneSource = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* premiere = reinterpret_cast<QRgb*>(pixels + haut * pas);
-        if (colonnesUnes_) {
-            std::memcpy(premiere + gauche, ligneSource + gauche, octets);
-        } else {
-            for (size_t x = gauche; x < droite; ++x)
-                premiere[x] = ligneSource[colonnes_[x]];
+        for (size_t x = debut; x < fin;) {
+            const QRgb couleur = ligneSource[x];
+            size_t apres = x + 1;
+            while (apres < fin && ligneSource[apres] == couleur)
+                ++apres;
+            std::fill(premiere + bordsX_[x], premiere + bordsX_[apres], couleur);
+            x = apres;
         }
         for (int ligne = haut + 1; ligne < bas; ++ligne)
             std::memcpy(pixels + ligne * pas + gauche * sizeof(QRgb), premiere + gauche, octets);

@@ -139,11 +139,9 @@ class ImageGraph : public QWidget {
     double echelleX_ = 0;
     double echelleY_ = 0;
     QPoint origine_;
-    QPoint coinEcran_;           // the device pixel of the chart's corner
-    std::vector<int> bordsX_;    // BordsDesPoints of the chart's columns
-    std::vector<int> bordsY_;    // and of its rows
-    std::vector<int> colonnes_;  // the chart column each device column shows
-    bool colonnesUnes_ = false;  // one device column a chart column
+    QPoint coinEcran_;         // the device pixel of the chart's corner
+    std::vector<int> bordsX_;  // BordsDesPoints of the chart's columns
+    std::vector<int> bordsY_;  // and of its rows
     const uint16_t* an_ = nullptr;
     const IndiceJour* jour_ = nullptr;
     QString description_;
