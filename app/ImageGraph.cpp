@@ -154,6 +154,27 @@ const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
     return memeImage_ ? std::as_const(*toile_).Image() : ecran_;
 }
 
+namespace {
+
+// The end of the run of pixels of Ligne's colour at Debut, at most Fin:
+// four pixels compared at a time, as two words of two.
+size_t FinDeLaSuite(const QRgb* Ligne, size_t Debut, size_t Fin) {
+    const uint64_t deux = Ligne[Debut] * uint64_t{0x100000001};
+    const auto paire = [Ligne](size_t i) {
+        uint64_t mot = 0;
+        std::memcpy(&mot, Ligne + i, sizeof(mot));
+        return mot;
+    };
+    size_t i = Debut + 1;
+    while (i + 4 <= Fin && paire(i) == deux && paire(i + 2) == deux)
+        i += 4;
+    while (i < Fin && Ligne[i] == Ligne[Debut])
+        ++i;
+    return i;
+}
+
+}  // namespace
+
 void ImageGraph::CopieSurEcran(const QRect& Pixels) {
     // Every device pixel shows the chart pixel whose point owns it on the
     // window's grid, the rule by which the pointer picks a column too: each
@@ -175,11 +196,8 @@ void ImageGraph::CopieSurEcran(const QRect& Pixels) {
         const auto* ligneSource = reinterpret_cast<const QRgb*>(source.constScanLine(y));
         auto* premiere = reinterpret_cast<QRgb*>(pixels + haut * pas);
         for (size_t x = debut; x < fin;) {
-            const QRgb couleur = ligneSource[x];
-            size_t apres = x + 1;
-            while (apres < fin && ligneSource[apres] == couleur)
-                ++apres;
-            std::fill(premiere + bordsX_[x], premiere + bordsX_[apres], couleur);
+            const size_t apres = FinDeLaSuite(ligneSource, x, fin);
+            std::fill(premiere + bordsX_[x], premiere + bordsX_[apres], ligneSource[x]);
             x = apres;
         }
         for (int ligne = haut + 1; ligne < bas; ++ligne)
