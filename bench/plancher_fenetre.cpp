@@ -137,7 +137,8 @@ class GraphNu : public QWidget {
             }
             const int x1 = Pixel(Geometrie::GaucheTrace + 365);
             for (int y = y0 + 1; y < y1; ++y)
-                std::memcpy(ecran_.scanLine(y) + x0 * 4, p + x0, static_cast<size_t>(x1 - x0) * 4);
+                std::memcpy(ecran_.scanLine(y) + static_cast<std::ptrdiff_t>(x0) * 4, p + x0,
+                            static_cast<size_t>(x1 - x0) * 4);
         }
     }
 
