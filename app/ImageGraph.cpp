@@ -9,9 +9,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 #include <vector>
 
 #include "app/Clavier.h"
@@ -49,7 +52,7 @@ void ImageGraph::MontreResultats(const QString& Texte) {
 
 void ImageGraph::CopieGraph() {
     // Before any drawing this is the blank bitmap, as the screen shows it.
-    QGuiApplication::clipboard()->setImage(Canevas().Image());
+    QGuiApplication::clipboard()->setImage(std::as_const(Canevas()).Image());
 }
 
 void ImageGraph::CopieResultats() const {
@@ -72,58 +75,160 @@ void ImageGraph::contextMenuEvent(QContextMenuEvent* Evenement) {
 }
 
 Toile& ImageGraph::Canevas() {
-    if (!toile_) toile_.emplace();
+    if (!toile_) {
+        toile_.emplace();
+        toile_->SuitChangements([this](const QRect& Pixels) { ChangementDeToile(Pixels); });
+    }
     return *toile_;
+}
+
+namespace {
+
+// Rectangles of changed pixels kept apart; more become the one around them.
+constexpr size_t ChangesDistincts = 16;
+
+}  // namespace
+
+void ImageGraph::ChangementDeToile(const QRect& Pixels) {
+    // A drawing inside pixels already changed adds nothing to show: a plot's
+    // lines lie inside the area it has just filled.
+    for (const QRect& change : changes_)
+        if (change.contains(Pixels)) return;
+    std::erase_if(changes_, [&Pixels](const QRect& Change) { return Pixels.contains(Change); });
+    if (changes_.size() < ChangesDistincts) {
+        changes_.push_back(Pixels);
+    } else {
+        QRect autour = Pixels;
+        for (const QRect& change : changes_)
+            autour |= change;
+        changes_.assign(1, autour);
+    }
+    update(ZoneDeMiseAJour(Pixels));
+}
+
+QRect ImageGraph::ZoneDeMiseAJour(const QRect& Pixels) const {
+    // The chart's pixels are the widget's points; past the widget is clipped away.
+    const int d = DebordDesMisesAJour(EchelleDeLaFenetre(*this), devicePixelRatioF());
+    return Pixels.adjusted(-d, -d, d, d) & rect();
+}
+
+QRegion ImageGraph::ZoneARepeindre() const {
+    QRegion zone;
+    for (const QRect& change : changes_)
+        zone += ZoneDeMiseAJour(change);
+    return zone;
+}
+
+const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
+    Canevas();
+    const double peintreX = VersEcran.m11();
+    const double peintreY = VersEcran.m22();
+    // The chart's place on the painted surface, in points: a widget lies on
+    // whole points of its window.
+    const QPoint origine(static_cast<int>(std::lround(VersEcran.dx() / peintreX)),
+                         static_cast<int>(std::lround(VersEcran.dy() / peintreY)));
+    if (!grilleFaite_ || peintreX != echelleX_ || peintreY != echelleY_ || origine != origine_) {
+        grilleFaite_ = true;
+        // Another screen, scale or place: the grid is asked of Qt again, and
+        // every device pixel is filled anew. It is laid out at the scale the
+        // pointer picks at too (EchelleDuGraph).
+        echelleX_ = peintreX;
+        echelleY_ = peintreY;
+        origine_ = origine;
+        const double fenetre = EchelleDeLaFenetre(*this);
+        const double echelleX = EchelleDuGraph(peintreX, fenetre);
+        const double echelleY = EchelleDuGraph(peintreY, fenetre);
+        bordsX_ = BordsDesPoints(origine.x(), Geometrie::Largeur, echelleX);
+        bordsY_ = BordsDesPoints(origine.y(), Geometrie::Hauteur, echelleY);
+        coinEcran_ = QPoint(PremierPixelDuPoint(origine.x(), echelleX),
+                            PremierPixelDuPoint(origine.y(), echelleY));
+        // One device pixel a chart pixel: the bitmap is shown as it is.
+        const QSize taille(bordsX_.back(), bordsY_.back());
+        memeImage_ = taille == QSize(Geometrie::Largeur, Geometrie::Hauteur);
+        if (memeImage_)
+            ecran_ = QImage();
+        else if (ecran_.size() != taille)
+            ecran_ = QImage(taille, QImage::Format_RGB32);
+        changes_.assign(1, QRect(0, 0, Geometrie::Largeur, Geometrie::Hauteur));
+    }
+    if (!memeImage_)
+        for (const QRect& change : changes_)
+            CopieSurEcran(change);
+    changes_.clear();
+    return memeImage_ ? std::as_const(*toile_).Image() : ecran_;
+}
+
+namespace {
+
+// The end of the run of pixels of Ligne's colour at Debut, at most Fin:
+// four pixels compared at a time, as two words of two.
+size_t FinDeLaSuite(const QRgb* Ligne, size_t Debut, size_t Fin) {
+    const uint64_t deux = Ligne[Debut] * uint64_t{0x100000001};
+    const auto paire = [Ligne](size_t i) {
+        uint64_t mot = 0;
+        std::memcpy(&mot, Ligne + i, sizeof(mot));
+        return mot;
+    };
+    size_t i = Debut + 1;
+    while (i + 4 <= Fin && paire(i) == deux && paire(i + 2) == deux)
+        i += 4;
+    while (i < Fin && Ligne[i] == Ligne[Debut])
+        ++i;
+    return i;
+}
+
+}  // namespace
+
+void ImageGraph::CopieSurEcran(const QRect& Pixels) {
+    // Every device pixel shows the chart pixel whose point owns it on the
+    // window's grid, the rule by which the pointer picks a column too: each
+    // chart pixel is a sharp block of whole device pixels, with no blending.
+    // The first device row of a chart row is filled run by run of chart
+    // pixels of one colour (a plot's row has a few), the others copy it.
+    const QImage& source = std::as_const(*toile_).Image();
+    const auto debut = static_cast<size_t>(Pixels.left());
+    const auto fin = static_cast<size_t>(Pixels.right()) + 1;
+    const auto gauche = static_cast<size_t>(bordsX_[debut]);
+    const auto droite = static_cast<size_t>(bordsX_[fin]);
+    const size_t octets = (droite - gauche) * sizeof(QRgb);
+    const qsizetype pas = ecran_.bytesPerLine();
+    uchar* const pixels = ecran_.bits();
+    for (int y = Pixels.top(); y <= Pixels.bottom(); ++y) {
+        const int haut = bordsY_[static_cast<size_t>(y)];
+        const int bas = bordsY_[static_cast<size_t>(y) + 1];
+        if (haut == bas) continue;
+        const auto* ligneSource = reinterpret_cast<const QRgb*>(source.constScanLine(y));
+        auto* premiere = reinterpret_cast<QRgb*>(pixels + haut * pas);
+        for (size_t x = debut; x < fin;) {
+            const size_t apres = FinDeLaSuite(ligneSource, x, fin);
+            std::fill(premiere + bordsX_[x], premiere + bordsX_[apres], ligneSource[x]);
+            x = apres;
+        }
+        for (int ligne = haut + 1; ligne < bas; ++ligne)
+            std::memcpy(pixels + ligne * pas + gauche * sizeof(QRgb), premiere + gauche, octets);
+    }
 }
 
 void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (!toile_) return;
     QPainter peintre(this);
-    // Painted device pixel by device pixel: on a scaled screen every device
-    // pixel shows the chart pixel whose point owns it on the window's grid, at
-    // the painter's scale (PixelDuGraph), the rule by which the pointer picks
-    // a column too. Each chart pixel stays a sharp block of whole device
-    // pixels, with no blending.
     const QTransform versEcran = peintre.deviceTransform();
-    // One device pixel a chart pixel, on whole device pixels: the rule maps
-    // each pixel to itself, and the bitmap is copied as it is.
-    if (versEcran.type() <= QTransform::TxTranslate &&
-        versEcran.dx() == std::floor(versEcran.dx()) &&
-        versEcran.dy() == std::floor(versEcran.dy())) {
-        peintre.drawImage(Evenement->rect(), toile_->Image(), Evenement->rect());
-        return;
-    }
-    const double echelleX = EchelleDuGraph(versEcran.m11(), EchelleDeLaFenetre(*this));
-    const double echelleY = EchelleDuGraph(versEcran.m22(), EchelleDeLaFenetre(*this));
-    // The chart's place on the painted surface, in points: a widget lies on
-    // whole points of its window.
-    const int origineX = static_cast<int>(std::lround(versEcran.dx() / echelleX));
-    const int origineY = static_cast<int>(std::lround(versEcran.dy() / echelleY));
-    const QRectF zone = versEcran.mapRect(QRectF(Evenement->rect()));
-    const int x0 = static_cast<int>(std::floor(zone.left()));
-    const int y0 = static_cast<int>(std::floor(zone.top()));
-    const int x1 = static_cast<int>(std::ceil(zone.right()));
-    const int y1 = static_cast<int>(std::ceil(zone.bottom()));
-    if (x1 <= x0 || y1 <= y0) return;
-
-    const QImage& source = toile_->Image();
-    const auto pixelSource = [](int Pixel, int Origine, double Echelle, int Taille) {
-        return std::clamp(PixelDuGraph(Pixel, Origine, Echelle), 0, Taille - 1);
-    };
-    std::vector<int> colonnes(static_cast<size_t>(x1 - x0));
-    for (int x = x0; x < x1; ++x)
-        colonnes[static_cast<size_t>(x - x0)] = pixelSource(x, origineX, echelleX, source.width());
-    QImage ecran(x1 - x0, y1 - y0, QImage::Format_RGB32);
-    for (int y = y0; y < y1; ++y) {
-        const auto* ligneSource = reinterpret_cast<const QRgb*>(
-            source.constScanLine(pixelSource(y, origineY, echelleY, source.height())));
-        auto* ligne = reinterpret_cast<QRgb*>(ecran.scanLine(y - y0));
-        for (size_t i = 0; i < colonnes.size(); ++i)
-            ligne[i] = ligneSource[colonnes[i]];
-    }
-    // Drawn in device coordinates, one image pixel to one device pixel.
+    const QImage& ecran = EcranAJour(versEcran);
+    // Drawn in device coordinates, one image pixel to one device pixel, each
+    // rectangle of the region on its own: a move's two columns are far apart.
     peintre.setWorldTransform(versEcran.inverted());
-    peintre.drawImage(QPoint(x0, y0), ecran);
+    const QRect graph(0, 0, Geometrie::Largeur, Geometrie::Hauteur);
+    for (const QRect& zone : Evenement->region()) {
+        const QRect points = zone & graph;
+        if (points.isEmpty()) continue;
+        const QRect pixels(QPoint(bordsX_[static_cast<size_t>(points.left())],
+                                  bordsY_[static_cast<size_t>(points.top())]),
+                           QPoint(bordsX_[static_cast<size_t>(points.right()) + 1] - 1,
+                                  bordsY_[static_cast<size_t>(points.bottom()) + 1] - 1));
+        if (pixels.isEmpty()) continue;
+        peintre.setClipRect(pixels.translated(coinEcran_));
+        peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran, pixels);
+    }
 }
 
 void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {

@@ -1,16 +1,25 @@
-// The chart control: shows its own 385 x 264 bitmap at 1:1 and reports mouse
+// The chart control: shows its own 385 x 264 bitmap and reports mouse
 // moves made while a button is held, also outside the control (Qt's implicit
 // grab keeps sending them to the widget that got the press). From the
 // keyboard it picks days of the plotted year, and it draws the focus mark
 // around itself when the keyboard brought the focus there. Its menu (right
 // button, Menu key, Shift+F10) copies the picture or the shown day's results
 // to the clipboard; Ctrl+C copies the picture.
+//
+// On a scaled screen it keeps the chart as the screen shows it, an image of
+// device pixels for the ratio it was last painted at: each drawing on the
+// bitmap updates the device pixels that the drawn chart pixels show, and a
+// paint copies them.
 #pragma once
 
+#include <QImage>
+#include <QRect>
+#include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "chart/Annee.h"
 #include "chart/Toile.h"
@@ -26,8 +35,20 @@ class ImageGraph : public QWidget {
     explicit ImageGraph(QWidget* Parent = nullptr);
 
     // The drawing surface; the first request creates the bitmap, later ones
-    // return the same one.
+    // return the same one. What is drawn on it is shown: the chart updates
+    // itself.
     Toile& Canevas();
+
+    // The widget's points that the drawings since the last paint will
+    // repaint: the chart pixels they touched, each with what
+    // DebordDesMisesAJour adds around it.
+    QRegion ZoneARepeindre() const;
+
+    // The chart's device pixels for a paint whose device transform is
+    // VersEcran, brought up to date with the drawings since the last call: the
+    // image the paint copies. Made anew when the scale or the chart's place
+    // on the painted surface changes.
+    const QImage& EcranAJour(const QTransform& VersEcran);
     bool ACanevas() const { return toile_.has_value(); }
 
     // Where the keys read the plotted year and the index of its marked day
@@ -99,11 +120,28 @@ class ImageGraph : public QWidget {
     bool eventFilter(QObject* Objet, QEvent* Evenement) override;
 
   private:
+    void ChangementDeToile(const QRect& Pixels);
+    QRect ZoneDeMiseAJour(const QRect& Pixels) const;
+    void CopieSurEcran(const QRect& Pixels);
     void MontreMarqueFocus(bool Visible);
     void PeintMarqueFocus();
     void PublieDescription();
 
     std::optional<Toile> toile_;
+    // The chart pixels drawn since the last paint, none inside another; past
+    // a few they are kept as the rectangle around them.
+    std::vector<QRect> changes_;
+    // The chart in device pixels, for the device transform that the last
+    // paint had: its scale, and the chart's corner in points there.
+    QImage ecran_;
+    bool grilleFaite_ = false;  // the grid below was made for the last paint
+    bool memeImage_ = false;    // one device pixel a chart pixel: the bitmap itself
+    double echelleX_ = 0;
+    double echelleY_ = 0;
+    QPoint origine_;
+    QPoint coinEcran_;         // the device pixel of the chart's corner
+    std::vector<int> bordsX_;  // BordsDesPoints of the chart's columns
+    std::vector<int> bordsY_;  // and of its rows
     const uint16_t* an_ = nullptr;
     const IndiceJour* jour_ = nullptr;
     QString description_;

@@ -48,6 +48,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
+#include <vector>
 
 namespace solmarin {
 
@@ -72,6 +73,19 @@ inline int PixelDuGraph(int Pixel, int Origine, double Echelle) {
     while (PremierPixelDuPoint(point + 1, Echelle) <= Pixel)
         ++point;
     return point - Origine;
+}
+
+// The device pixels that the Nombre points from point Origine of the window
+// cover, for a surface of Echelle device pixels a point, as Nombre + 1 edges
+// counted from the first point's first device pixel: point Origine + i covers
+// edges[i] .. edges[i + 1] - 1. PixelDuGraph's grid, asked of Qt once for a
+// whole chart.
+inline std::vector<int> BordsDesPoints(int Origine, int Nombre, double Echelle) {
+    std::vector<int> bords(static_cast<size_t>(Nombre) + 1);
+    const int premier = PremierPixelDuPoint(Origine, Echelle);
+    for (int i = 0; i <= Nombre; ++i)
+        bords[static_cast<size_t>(i)] = PremierPixelDuPoint(Origine + i, Echelle) - premier;
+    return bords;
 }
 
 // Device pixel at which Qt starts painting the window in its surface, on one

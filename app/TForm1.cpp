@@ -16,7 +16,6 @@
 #include "app/Clavier.h"
 #include "app/Disposition.h"
 #include "app/ImageGraph.h"
-#include "app/PixelsEcran.h"
 #include "app/Placement.h"
 #include "app/SuiviBureau.h"
 #include "app/TextesParles.h"
@@ -68,9 +67,7 @@ TForm1::TForm1(QWidget* Parent) : QWidget(Parent) {
     // Before the chart is first drawn there is nothing to repaint: it is drawn
     // with the face in force then.
     connect(bureau_, &SuiviBureau::FaceChangee, this, [this](QRgb Couleur) {
-        if (!Graph->ACanevas()) return;
-        DessineBandeFace(Graph->Canevas(), Couleur);
-        Graph->update();
+        if (Graph->ACanevas()) DessineBandeFace(Graph->Canevas(), Couleur);
     });
     // A fixed dialog frame: the user cannot resize it.
     setFixedSize(Disposition::LargeurFenetre, Disposition::HauteurFenetre);
@@ -138,7 +135,6 @@ void TForm1::closeEvent(QCloseEvent* Evenement) {
 
 void TForm1::DessineCadre() {
     solmarin::DessineCadre(Graph->Canevas());
-    Graph->update();
 }
 
 void TForm1::CalculerClick() {
@@ -216,7 +212,6 @@ void TForm1::DessineAnnee() {
     CalculeAnnee(Latitude, Annee, Hauteur, Azimut, Zenith);
     JourSel = static_cast<IndiceJour>(DateCalc - NumJour);
     solmarin::DessineAnnee(Graph->Canevas(), Annee, JourSel);
-    Graph->update();
     descriptionAnnee_ = DescriptionAnneeTracee(Annee, An, LimiteAuxPoles(Latitude));
     DecritGraph();
 }
@@ -250,16 +245,6 @@ void TForm1::SelectionneJour(IndiceJour Indice) {
     edDat->setText(QString::fromStdString(DateVersTexte(NumJour)));
     CalculeEtAfficheJour(NumJour);
     DecritGraph();
-
-    // Only the two columns changed, with what DebordDesMisesAJour adds on each
-    // side for the screen to show all of them; past the picture is clipped away.
-    const int d = DebordDesMisesAJour(EchelleDeLaFenetre(*Graph), Graph->devicePixelRatioF());
-    const auto colonne = [d](IndiceJour Colonne) {
-        return QRect(Geometrie::GaucheTrace + Colonne - d, Geometrie::HautTrace - d, 1 + 2 * d,
-                     Geometrie::BasTrace - Geometrie::HautTrace + 2 * d);
-    };
-    Graph->update(colonne(ancien));
-    Graph->update(colonne(JourSel));
 }
 
 void TForm1::AfficheMessage(const QString& Texte) {

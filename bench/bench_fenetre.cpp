@@ -3,17 +3,23 @@
 // step (the same, reached through the field and slider handlers) and one move
 // of a drag on the chart (erase and redraw the marker, compute one day, write
 // the date and the four results); and the chart's paint at several scales,
-// whole and as a move repaints it.
+// whole and as a move repaints it. The chart's paths at each scale stand
+// beside their floors: the memset or the copy of the device pixels they show,
+// and the year table.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QSlider>
+#include <cmath>
+#include <cstring>
 
 #include "app/ImageGraph.h"
 #include "app/TForm1.h"
+#include "chart/Annee.h"
 #include "chart/Toile.h"
+#include "solar/Pi.h"
 
 namespace solmarin {
 namespace {
@@ -99,14 +105,144 @@ void BM_PeintureMarqueur(benchmark::State& state) {
                               Geometrie::BasTrace - Geometrie::HautTrace));
 }
 
-// Scales from 1 to 3 that desktops offer.
+// The chart at a screen of scale Arg / 100, as the widget paints it: the
+// screen's pixels in an image of that ratio, painted once already, so that
+// what is measured is what each drawing costs after the first paint.
+struct GraphAEchelle {
+    explicit GraphAEchelle(const benchmark::State& State)
+        : Echelle(static_cast<qreal>(State.range(0)) / 100),
+          Ecran(QSize(Geometrie::Largeur, Geometrie::Hauteur) * Echelle, QImage::Format_RGB32) {
+        Prepare(Form1);
+        Form1.CalculerClick();
+        Ecran.setDevicePixelRatio(Echelle);
+        Montre(QRegion(0, 0, Geometrie::Largeur, Geometrie::Hauteur));
+    }
+    // Paints what the drawings since the last paint changed.
+    void Montre() { Montre(Form1.Graph->ZoneARepeindre()); }
+    void Montre(const QRegion& Zone) {
+        // render() puts the region's corner at the offset given: the chart
+        // stays in place, as in the window.
+        Form1.Graph->render(&Ecran, Zone.boundingRect().topLeft(), Zone);
+        benchmark::DoNotOptimize(Ecran.constBits());
+    }
+    // The erased marker of day Ancien and the new one of day Nouveau.
+    void DeplaceMarqueur(IndiceJour Ancien, IndiceJour Nouveau) {
+        DessineMarqueur(Form1.Graph->Canevas(), Form1.Annee, Ancien, Jaune);
+        DessineMarqueur(Form1.Graph->Canevas(), Form1.Annee, Nouveau, Rouge);
+        Form1.JourSel = Nouveau;
+        Montre();
+    }
+
+    TForm1 Form1;
+    qreal Echelle;
+    QImage Ecran;
+};
+
+// Device pixels of Points chart points at Echelle, rounded up.
+int PixelsDe(int Points, qreal Echelle) {
+    return static_cast<int>(std::ceil(Points * Echelle));
+}
+
+// The plot drawn again, as DessineAnnee draws it (not timed), then brought
+// up to date and shown.
+void BM_MiseAJourGraph(benchmark::State& state) {
+    GraphAEchelle graph(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        DessineAnnee(graph.Form1.Graph->Canevas(), graph.Form1.Annee, graph.Form1.JourSel);
+        state.ResumeTiming();
+        graph.Montre();
+    }
+}
+
+// Its floor: a memset of the chart's device bytes.
+void BM_MiseAJourGraph_Plancher(benchmark::State& state) {
+    const GraphAEchelle graph(state);
+    QImage ecran(graph.Ecran.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        std::memset(ecran.bits(), static_cast<int>(state.iterations() & 0xFF),
+                    static_cast<size_t>(ecran.sizeInBytes()));
+        benchmark::DoNotOptimize(ecran.constBits());
+    }
+}
+
+// One move of a slow drag: the marker goes to the next day and back, erased
+// and drawn, then shown.
+void BM_DeplacementMarqueur(benchmark::State& state) {
+    GraphAEchelle graph(state);
+    for (auto _ : state)
+        graph.DeplaceMarqueur(graph.Form1.JourSel, graph.Form1.JourSel == 150 ? 151 : 150);
+}
+
+// Its floor: a copy of two columns' device pixels over the plot's height.
+void BM_DeplacementMarqueur_Plancher(benchmark::State& state) {
+    const GraphAEchelle graph(state);
+    const QImage source = graph.Ecran.copy();
+    QImage ecran = graph.Ecran.copy();
+    const auto gauche = static_cast<size_t>(PixelsDe(Geometrie::GaucheTrace + 150, graph.Echelle));
+    const auto octets = static_cast<size_t>(PixelsDe(2, graph.Echelle)) * sizeof(QRgb);
+    const int haut = PixelsDe(Geometrie::HautTrace, graph.Echelle);
+    const int bas = PixelsDe(Geometrie::BasTrace, graph.Echelle);
+    for (auto _ : state) {
+        for (int y = haut; y < bas; ++y)
+            std::memcpy(ecran.scanLine(y) + gauche * sizeof(QRgb),
+                        source.constScanLine(y) + gauche * sizeof(QRgb), octets);
+        benchmark::DoNotOptimize(ecran.constBits());
+    }
+}
+
+// PageDown and PageUp: the marker a month away and back, two columns far
+// apart, against BM_DeplacementMarqueur's two side by side.
+void BM_PageSuivante(benchmark::State& state) {
+    GraphAEchelle graph(state);
+    for (auto _ : state)
+        graph.DeplaceMarqueur(graph.Form1.JourSel, graph.Form1.JourSel == 150 ? 181 : 150);
+}
+
+// One slider step, end to end, then shown: every handler it runs, the year
+// table, the plot and the paint.
+void BM_PasDuCurseurGraph(benchmark::State& state) {
+    GraphAEchelle graph(state);
+    int position = 90;
+    for (auto _ : state) {
+        position = position == 90 ? 91 : 90;
+        graph.Form1.CurLat->setValue(position);
+        graph.Montre();
+    }
+}
+
+// Its floor: the year table, and a copy of the chart's device pixels.
+void BM_PasDuCurseurGraph_Plancher(benchmark::State& state) {
+    const GraphAEchelle graph(state);
+    TableAnnee annee{};
+    long double hauteur = 0, azimut = 0, zenith = 0;
+    const QImage source = graph.Ecran.copy();
+    QImage ecran = graph.Ecran.copy();
+    int position = 90;
+    for (auto _ : state) {
+        position = position == 90 ? 91 : 90;
+        CalculeAnnee((position == 90 ? 45.0L : 45.5L) * kPi / 180, annee, hauteur, azimut, zenith);
+        std::memcpy(ecran.bits(), source.constBits(), static_cast<size_t>(ecran.sizeInBytes()));
+        benchmark::DoNotOptimize(annee.data());
+        benchmark::DoNotOptimize(ecran.constBits());
+    }
+}
+
+// Scales from 1 to 4 that desktops offer.
 void Echelles(benchmark::internal::Benchmark* Banc) {
-    for (int echelle : {100, 125, 150, 175, 200, 250, 300})
+    for (int echelle : {100, 125, 150, 200, 250, 300, 400})
         Banc->Arg(echelle);
     Banc->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_PeintureGraph)->Apply(Echelles);
 BENCHMARK(BM_PeintureMarqueur)->Apply(Echelles);
+BENCHMARK(BM_MiseAJourGraph)->Apply(Echelles);
+BENCHMARK(BM_MiseAJourGraph_Plancher)->Apply(Echelles);
+BENCHMARK(BM_DeplacementMarqueur)->Apply(Echelles);
+BENCHMARK(BM_DeplacementMarqueur_Plancher)->Apply(Echelles);
+BENCHMARK(BM_PageSuivante)->Apply(Echelles);
+BENCHMARK(BM_PasDuCurseurGraph)->Apply(Echelles);
+BENCHMARK(BM_PasDuCurseurGraph_Plancher)->Apply(Echelles);
 
 }  // namespace
 }  // namespace solmarin

@@ -4,9 +4,12 @@
 
 #include <QFont>
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <utility>
 
 namespace solmarin {
 
@@ -42,7 +45,15 @@ class Toile {
     Toile();
 
     const QImage& Image() const { return image_; }
-    QImage& Image() { return image_; }
+    // The bitmap to write on directly: the whole picture counts as changed.
+    QImage& Image();
+
+    // Called with the pixels each drawing call touched, clipped to the
+    // picture (nothing for a call that touched none), once the call has
+    // drawn them. One observer at a time; an empty one stops the calls.
+    void SuitChangements(std::function<void(const QRect&)> Observateur) {
+        observateur_ = std::move(Observateur);
+    }
 
     // Fills the half-open rectangle x1 <= x < x2, y1 <= y < y2 (clipped to the picture).
     void RempliRectangle(int x1, int y1, int x2, int y2, QRgb Couleur);
@@ -63,7 +74,10 @@ class Toile {
     void DessineTextes(std::span<const TextePlace> Textes, const QFont& Police);
 
   private:
+    void Change(const QRect& Pixels) const;
+
     QImage image_;
+    std::function<void(const QRect&)> observateur_;
 };
 
 }  // namespace solmarin

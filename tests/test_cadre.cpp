@@ -1,7 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRect>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "chart/Cadre.h"
 
@@ -142,6 +148,70 @@ TEST(Toile, VerticalLineRule) {
     t.TraceVerticale(385, 0, 264, Rouge);
     t.TraceVerticale(-1, 0, 264, Rouge);
     EXPECT_EQ(t.Image(), avant);
+}
+
+// Each drawing call reports the pixels it touched: every pixel it changed
+// lies inside the rectangle, which lies inside the picture, and a call that
+// changed nothing reports nothing.
+TEST(ToileChangements, EachCallReportsThePixelsItTouched) {
+    QFont police;
+    police.setPixelSize(12);
+    police.setBold(true);
+    struct Cas {
+        const char* Nom;
+        std::function<void(Toile&)> Dessin;
+        QRect Attendu;       // empty: any rectangle holding the changed pixels
+        bool Change = true;  // the call changes pixels
+    };
+    const std::vector<Cas> cas = {
+        {"fill", [](Toile& t) { t.RempliRectangle(20, 16, 385, 256, Rouge); },
+         QRect(20, 16, 365, 240)},
+        {"fill past the picture", [](Toile& t) { t.RempliRectangle(-5, 250, 400, 300, Rouge); },
+         QRect(0, 250, 385, 14)},
+        {"reversed fill", [](Toile& t) { t.RempliRectangle(30, 30, 10, 40, Rouge); }, QRect(),
+         false},
+        {"line down", [](Toile& t) { t.TraceVerticale(100, 20, 60, Rouge); },
+         QRect(100, 20, 1, 40)},
+        {"line up", [](Toile& t) { t.TraceVerticale(100, 60, 20, Rouge); }, QRect(100, 21, 1, 40)},
+        {"line clipped to rows", [](Toile& t) { t.TraceVerticale(50, 0, 264, Rouge, 16, 256); },
+         QRect(50, 16, 1, 240)},
+        {"empty line", [](Toile& t) { t.TraceVerticale(50, 30, 30, Rouge); }, QRect(), false},
+        {"line outside", [](Toile& t) { t.TraceVerticale(385, 20, 60, Rouge); }, QRect(), false},
+        {"text",
+         [&police](Toile& t) { t.DessineTexte(100, 100, QStringLiteral("Éq"), police, Rouge); },
+         QRect()},
+        {"text at the corner",
+         [&police](Toile& t) { t.DessineTexte(-3, -4, QStringLiteral("W"), police, Rouge); },
+         QRect()},
+    };
+    for (const Cas& c : cas) {
+        Toile t;
+        std::vector<QRect> rapports;
+        t.SuitChangements([&rapports](const QRect& Pixels) { rapports.push_back(Pixels); });
+        // Taking the image to write on counts as a change of all of it.
+        const QImage avant = t.Image().copy();
+        ASSERT_EQ(rapports, std::vector<QRect>{avant.rect()});
+        rapports.clear();
+        c.Dessin(t);
+        const QImage& apres = std::as_const(t).Image();
+        QRect changes;
+        for (int y = 0; y < apres.height(); ++y)
+            for (int x = 0; x < apres.width(); ++x)
+                if (apres.pixel(x, y) != avant.pixel(x, y)) changes |= QRect(x, y, 1, 1);
+        SCOPED_TRACE(c.Nom);
+        if (!c.Change) {
+            EXPECT_TRUE(changes.isEmpty());
+            EXPECT_TRUE(rapports.empty());
+            continue;
+        }
+        ASSERT_FALSE(changes.isEmpty());
+        ASSERT_EQ(rapports.size(), 1u);
+        EXPECT_TRUE(rapports[0].contains(changes)) << "changed pixels outside the report";
+        EXPECT_TRUE(apres.rect().contains(rapports[0]));
+        if (!c.Attendu.isEmpty()) {
+            EXPECT_EQ(rapports[0], c.Attendu);
+        }
+    }
 }
 
 }  // namespace

@@ -161,24 +161,30 @@ TEST_F(Selection, DragsAcrossAndAroundTheChart) {
     EXPECT_TRUE(messages_.empty());
 }
 
-// Only the old and the new marker's columns are sent to the screen.
-TEST_F(Selection, RepaintsTheTwoColumnsOnly) {
+// Only the old and the new marker's pixels are sent to the screen: the day
+// part of each column, where the marker's line lies.
+TEST_F(Selection, RepaintsTheTwoMarkersOnly) {
     Calcule(f(), "45", "21/06/2024");
     QCoreApplication::processEvents();
     Peintures peintures;
     f().Graph->installEventFilter(&peintures);
+    const auto marqueur = [this](IndiceJour Jour) {
+        const JourSoleil& jour = f().Annee[static_cast<size_t>(Jour)];
+        const int haut = LigneDuMoment(jour.Lever);
+        return QRegion(Geometrie::GaucheTrace + Jour, haut, 1, LigneDuMoment(jour.Coucher) - haut);
+    };
 
     Glisse(f(), {{50, 100}});
     QCoreApplication::processEvents();
-    const QRegion attendue =
-        QRegion(192, 16, 1, 240) + QRegion(50, 16, 1, 240);  // column 192 is 21 June
-    EXPECT_EQ(peintures.Region, attendue);
+    ASSERT_EQ(f().JourSel, 30);
+    EXPECT_EQ(peintures.Region, marqueur(172) + marqueur(30));  // 21 June, then 31 January
+    EXPECT_EQ(marqueur(172).boundingRect(), QRect(192, 58, 1, 156));
 
-    // Column 385 lies outside the widget: only the old marker's column is left.
+    // Column 385 lies outside the widget: only the old marker's pixels are left.
     peintures.Region = QRegion();
     Glisse(f(), {{385, 100}});
     QCoreApplication::processEvents();
-    EXPECT_EQ(peintures.Region, QRegion(50, 16, 1, 240));
+    EXPECT_EQ(peintures.Region, marqueur(30));
     f().Graph->removeEventFilter(&peintures);
 }
 
@@ -454,6 +460,32 @@ TEST(PixelsEcran, PaintAndPointerTakeOneScale) {
     EXPECT_TRUE(faux.empty()) << faux;
     EXPECT_EQ(EchelleDuGraph(2.0, 1.5), 2.0);
     EXPECT_EQ(EchelleDuGraph(1.0, 1.25), 1.0);
+}
+
+// The edges that the chart's device pixels are made from give every device
+// pixel the chart pixel PixelDuGraph gives it, at every scale a desktop may
+// set and for the chart at several places of the window.
+TEST(PixelsEcran, EdgesOfPointsFollowTheGrid) {
+    std::vector<double> echelles = {4.0 / 3, 5.0 / 3, 7.0 / 3, 8.0 / 3, 1.299988, 3.5, 4};
+    for (int centiemes = 100; centiemes <= 300; centiemes += 5)
+        echelles.push_back(centiemes / 100.0);
+    std::string faux;
+    for (const double s : echelles)
+        for (const int origine : {0, 1, 2, 3, 7, 17, 31}) {
+            const std::vector<int> bords = BordsDesPoints(origine, 40, s);
+            const int premier = PremierPixelDuPoint(origine, s);
+            for (int i = 0; i < 40; ++i)
+                for (int p = bords[static_cast<size_t>(i)]; p < bords[static_cast<size_t>(i) + 1];
+                     ++p)
+                    if (PixelDuGraph(premier + p, origine, s) != i && faux.size() < 2000)
+                        faux += " [" + std::to_string(s) + " at " + std::to_string(origine) +
+                                ": device pixel " + std::to_string(premier + p) + " gives " +
+                                std::to_string(i) + "]";
+            if (bords.back() != PremierPixelDuPoint(origine + 40, s) - premier)
+                faux +=
+                    " [" + std::to_string(s) + " at " + std::to_string(origine) + ": last edge]";
+        }
+    EXPECT_TRUE(faux.empty()) << "edges off the grid:" << faux;
 }
 
 // A partial update of one point must make the compositor show every device
