@@ -81,6 +81,21 @@ def lance(tmp_path):
         processus.termine()
 
 
+def _lance_et_lit(lance, nom, commande):
+    """Starts the server that commande(FD) gives, which writes one line to
+    the descriptor FD once it is ready (its display, its address); returns
+    the process and that line, or None if none came within 10 s."""
+    lecture, ecriture = os.pipe()
+    try:
+        serveur = lance(*commande(ecriture), nom=nom, pass_fds=(ecriture,))
+    finally:
+        os.close(ecriture)
+    try:
+        return serveur, premiere_ligne(lecture, 10, serveur)
+    finally:
+        os.close(lecture)
+
+
 @pytest.fixture
 def demarre_xvfb(lance, monkeypatch):
     """demarre_xvfb(SCREEN, ARG...): a private Xvfb with that first screen
@@ -88,16 +103,9 @@ def demarre_xvfb(lance, monkeypatch):
     free display and writes its number once it accepts clients."""
     def demarre(ecran="1024x768x24", *args):
         outil("Xvfb")
-        lecture, ecriture = os.pipe()
-        try:
-            serveur = lance("Xvfb", "-displayfd", str(ecriture), "-screen", "0", ecran, *args,
-                            "-nolisten", "tcp", nom="xvfb", pass_fds=(ecriture,))
-        finally:
-            os.close(ecriture)
-        try:
-            numero = premiere_ligne(lecture, 10, serveur)
-        finally:
-            os.close(lecture)
+        serveur, numero = _lance_et_lit(
+            lance, "xvfb", lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0", ecran, *args,
+                                       "-nolisten", "tcp"])
         assert numero, f"Xvfb did not start within 10 s; its log:\n{serveur.log()}"
         monkeypatch.setenv("DISPLAY", f":{numero}")
         return serveur
@@ -120,16 +128,9 @@ def bus_session(lance, monkeypatch, tmp_path):
     home.mkdir(mode=0o700)
     monkeypatch.setenv("HOME", str(home))
     monkeypatch.setenv("TMPDIR", str(tmp_path))
-    lecture, ecriture = os.pipe()
-    try:
-        bus = lance("dbus-daemon", "--session", "--nofork", "--nopidfile",
-                    f"--print-address={ecriture}", nom="dbus", pass_fds=(ecriture,))
-    finally:
-        os.close(ecriture)
-    try:
-        adresse = premiere_ligne(lecture, 10, bus)
-    finally:
-        os.close(lecture)
+    bus, adresse = _lance_et_lit(
+        lance, "dbus", lambda fd: ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                   f"--print-address={fd}"])
     assert adresse, f"the session bus did not start within 10 s; its log:\n{bus.log()}"
     monkeypatch.setenv("DBUS_SESSION_BUS_ADDRESS", adresse)
     return bus
