@@ -31,14 +31,15 @@ void Compte() {
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-// The sanitizer owns malloc; it tells its hooks of each allocation.
+// The sanitizer owns malloc; it tells its hooks of each allocation. It takes
+// the two hooks together or neither: a null free hook installs nothing.
 extern "C" void __sanitizer_install_malloc_and_free_hooks(void (*Malloc)(const volatile void*,
                                                                          size_t),
                                                           void (*Free)(const volatile void*));
 namespace {
 const bool accroche = [] {
     __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) { Compte(); },
-                                              nullptr);
+                                              [](const volatile void*) {});
     return true;
 }();
 }  // namespace

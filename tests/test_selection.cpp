@@ -393,6 +393,7 @@ TEST(PixelsEcran, PointerPicksTheColumnUnderTheCursorTipOnKwin) {
     int justes = 0;
     for (const double s : EchellesDesBureaux()) {
         std::vector<double> coins;
+        coins.reserve(9);
         for (int huitiemes = 0; huitiemes < 8; ++huitiemes)
             coins.push_back(500 + huitiemes / 8.0);
         coins.push_back(std::round(550 * s) / s);
