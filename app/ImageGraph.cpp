@@ -40,9 +40,15 @@ ImageGraph::ImageGraph(QWidget* Parent) : QWidget(Parent) {
     copieResultats_ = new QAction(QStringLiteral("Copier les résultats"), this);
     copieResultats_->setEnabled(false);
     connect(copieResultats_, &QAction::triggered, this, &ImageGraph::CopieResultats);
-    menu_ = new QMenu(this);
-    menu_->addAction(copieGraph_);
-    menu_->addAction(copieResultats_);
+}
+
+QMenu* ImageGraph::Menu() {
+    if (menu_ == nullptr) {
+        menu_ = new QMenu(this);
+        menu_->addAction(copieGraph_);
+        menu_->addAction(copieResultats_);
+    }
+    return menu_;
 }
 
 void ImageGraph::MontreResultats(const QString& Texte) {
@@ -63,15 +69,16 @@ void ImageGraph::contextMenuEvent(QContextMenuEvent* Evenement) {
     Evenement->accept();
     // The Menu key may come twice on X11: as a key, and as the menu request
     // the platform makes of it.
-    if (menu_->isVisible()) return;
+    QMenu* menu = Menu();
+    if (menu->isVisible()) return;
     if (Evenement->reason() == QContextMenuEvent::Mouse) {
-        menu_->popup(Evenement->globalPos());
+        menu->popup(Evenement->globalPos());
         return;
     }
     // From the keyboard the menu opens on the picture, not where the pointer
     // is, with its first item selected: a screen reader speaks it at once.
-    menu_->popup(mapToGlobal(rect().center()));
-    menu_->setActiveAction(copieGraph_);
+    menu->popup(mapToGlobal(rect().center()));
+    menu->setActiveAction(copieGraph_);
 }
 
 Toile& ImageGraph::Canevas() {

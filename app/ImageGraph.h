@@ -91,8 +91,9 @@ class ImageGraph : public QWidget {
     void MontreResultats(const QString& Texte);
     const QString& TexteResultats() const { return resultats_; }
 
-    // The chart's menu and its two items.
-    QMenu* Menu() const { return menu_; }
+    // The chart's menu and its two items. The menu is made the first time it
+    // is asked for: the first frame does not show it.
+    QMenu* Menu();
     QAction* ActionCopieGraph() const { return copieGraph_; }
     QAction* ActionCopieResultats() const { return copieResultats_; }
 

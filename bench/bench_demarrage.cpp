@@ -3,9 +3,10 @@
 // is the X server's window manager: it sees each window's map request, asks
 // the server for the window's damage reports, then maps it. A launch counts
 // from fork to the window mapped and to the first pixels the program puts in
-// it (its first frame); its resident memory is read once it waits in its
-// event loop after that frame, with the number of image-format plugins it
-// has mapped by then.
+// it (its first frame); its resident memory and the processor time its
+// threads have run are read once it waits in its event loop after that frame,
+// with the number of image-format plugins it has mapped by then. The
+// processor time suffers less than the wall time from a loaded machine.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -37,6 +38,7 @@ struct Lancement {
     double MappeeMs = 0;  // fork to the window mapped
     double PeinteMs = 0;  // fork to its first frame
     long RssKiB = 0;      // resident memory, waiting after the first frame
+    double CpuMs = 0;     // processor time of all its threads by then
     int GreffonsImage = 0;
 };
 
@@ -55,6 +57,20 @@ char Etat(pid_t Pid) {
     std::string tout((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const auto fin = tout.rfind(')');
     return fin == std::string::npos || fin + 2 >= tout.size() ? '?' : tout[fin + 2];
+}
+
+// The time on a processor of all the process's threads, from the first
+// field of each thread's schedstat (nanoseconds).
+double TempsProcesseurMs(pid_t Pid) {
+    const std::filesystem::path taches = "/proc/" + std::to_string(Pid) + "/task";
+    std::error_code erreur;
+    double ns = 0;
+    for (const auto& tache : std::filesystem::directory_iterator(taches, erreur)) {
+        std::ifstream schedstat(tache.path() / "schedstat");
+        double temps = 0;
+        if (schedstat >> temps) ns += temps;
+    }
+    return ns / 1e6;
 }
 
 // Distinct image-format plugins in the process's memory map.
@@ -149,6 +165,7 @@ class ServeurX {
             while (Etat(pid) != 'S' && Horloge::now() < limite)
                 poll(nullptr, 0, 1);
             mesure->RssKiB = ChampStatus(pid, "VmRSS:");
+            mesure->CpuMs = TempsProcesseurMs(pid);
             mesure->GreffonsImage = GreffonsImage(pid);
         }
         kill(pid, SIGKILL);
@@ -239,7 +256,7 @@ void BM_Demarrage(benchmark::State& state) {
         state.SkipWithError("no private Xvfb with the DAMAGE extension");
         return;
     }
-    std::vector<double> peinte[2], mappee[2], memoire[2];
+    std::vector<double> peinte[2], mappee[2], memoire[2], processeur[2];
     int greffons = 0;
     bool programmeDAbord = true;
     for (auto _ : state) {
@@ -258,6 +275,7 @@ void BM_Demarrage(benchmark::State& state) {
             peinte[i].push_back(l[i]->PeinteMs);
             mappee[i].push_back(l[i]->MappeeMs);
             memoire[i].push_back(static_cast<double>(l[i]->RssKiB));
+            processeur[i].push_back(l[i]->CpuMs);
         }
         greffons = std::max(greffons, l[0]->GreffonsImage);
         state.SetIterationTime(l[0]->PeinteMs / 1000.0);
@@ -269,6 +287,9 @@ void BM_Demarrage(benchmark::State& state) {
     state.counters["programme_KiB"] = Mediane(memoire[0]);
     state.counters["nue_KiB"] = Mediane(memoire[1]);
     state.counters["x_memoire"] = Mediane(memoire[0]) / Mediane(memoire[1]);
+    state.counters["programme_cpu_ms"] = Mediane(processeur[0]);
+    state.counters["nue_cpu_ms"] = Mediane(processeur[1]);
+    state.counters["x_cpu"] = Mediane(processeur[0]) / Mediane(processeur[1]);
     state.counters["greffons_image"] = greffons;
 }
 BENCHMARK(BM_Demarrage)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);

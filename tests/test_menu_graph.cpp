@@ -179,6 +179,23 @@ TEST_F(MenuGraph, CopiesThePictureAsTheScreenShowsIt) {
     EXPECT_EQ(ImageCopiee(), ecran);
 }
 
+// The menu is made when it first opens, not at start-up: the shown window
+// holds none, Ctrl+C copies without one, and opening it twice makes one.
+TEST_F(MenuGraph, IsMadeOnlyWhenFirstOpened) {
+    ASSERT_TRUE(f().isVisible());
+    EXPECT_TRUE(f().findChildren<QMenu*>().isEmpty());
+    g().setFocus(Qt::MouseFocusReason);
+    QTest::keyClick(&g(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(ImageCopiee(), Ecran());
+    EXPECT_TRUE(f().findChildren<QMenu*>().isEmpty());
+    for (int fois = 0; fois < 2; ++fois) {
+        QTest::keyClick(&g(), Qt::Key_Menu);
+        ASSERT_EQ(f().findChildren<QMenu*>().size(), 1) << fois;
+        ASSERT_TRUE(g().Menu()->isVisible()) << fois;
+        FermeMenu();
+    }
+}
+
 // One line: the date and the latitude, then the four results exactly as the
 // fields show them, in the announcement's own words.
 TEST_F(MenuGraph, CopiesTheResultsAsShownInTheAnnouncementsWords) {
