@@ -13,8 +13,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <cwchar>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "app/Clavier.h"
@@ -160,21 +165,52 @@ const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
 
 namespace {
 
+// Whether the Nombre pixels of Ligne from i are all of colour Couleur, a
+// vector of four at a time where the processor has SSE2.
+template <size_t Nombre>
+bool TousDeLaCouleur(const QRgb* Ligne, size_t i, QRgb Couleur) {
+#if defined(__SSE2__)
+    static_assert(Nombre % 4 == 0);
+    const __m128i couleur = _mm_set1_epi32(static_cast<int>(Couleur));
+    __m128i egaux = _mm_set1_epi32(-1);
+    for (size_t k = 0; k < Nombre; k += 4) {
+        const __m128i quatre = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Ligne + i + k));
+        egaux = _mm_and_si128(egaux, _mm_cmpeq_epi32(quatre, couleur));
+    }
+    return _mm_movemask_epi8(egaux) == 0xFFFF;
+#else
+    QRgb ecart = 0;
+    for (size_t k = 0; k < Nombre; ++k)
+        ecart |= Ligne[i + k] ^ Couleur;
+    return ecart == 0;
+#endif
+}
+
 // The end of the run of pixels of Ligne's colour at Debut, at most Fin:
-// four pixels compared at a time, as two words of two.
+// sixteen pixels compared at a time, then four, then one.
 size_t FinDeLaSuite(const QRgb* Ligne, size_t Debut, size_t Fin) {
-    const uint64_t deux = Ligne[Debut] * uint64_t{0x100000001};
-    const auto paire = [Ligne](size_t i) {
-        uint64_t mot = 0;
-        std::memcpy(&mot, Ligne + i, sizeof(mot));
-        return mot;
-    };
+    const QRgb couleur = Ligne[Debut];
     size_t i = Debut + 1;
-    while (i + 4 <= Fin && paire(i) == deux && paire(i + 2) == deux)
+    while (i + 16 <= Fin && TousDeLaCouleur<16>(Ligne, i, couleur))
+        i += 16;
+    while (i + 4 <= Fin && TousDeLaCouleur<4>(Ligne, i, couleur))
         i += 4;
-    while (i < Fin && Ligne[i] == Ligne[Debut])
+    while (i < Fin && Ligne[i] == couleur)
         ++i;
     return i;
+}
+
+// Fills Debut .. Fin with Couleur. A long run goes to the C library's fill
+// of 32-bit words, which writes a whole cache line at a time where the
+// processor can; a short one is not worth the call.
+void Remplit(QRgb* Debut, QRgb* Fin, QRgb Couleur) {
+    static_assert(sizeof(wchar_t) == sizeof(QRgb));
+    constexpr std::ptrdiff_t Longue = 32;
+    if (Fin - Debut >= Longue)
+        std::wmemset(reinterpret_cast<wchar_t*>(Debut), static_cast<wchar_t>(Couleur),
+                     static_cast<size_t>(Fin - Debut));
+    else
+        std::fill(Debut, Fin, Couleur);
 }
 
 }  // namespace
@@ -201,7 +237,7 @@ void ImageGraph::CopieSurEcran(const QRect& Pixels) {
         auto* premiere = reinterpret_cast<QRgb*>(pixels + haut * pas);
         for (size_t x = debut; x < fin;) {
             const size_t apres = FinDeLaSuite(ligneSource, x, fin);
-            std::fill(premiere + bordsX_[x], premiere + bordsX_[apres], ligneSource[x]);
+            Remplit(premiere + bordsX_[x], premiere + bordsX_[apres], ligneSource[x]);
             x = apres;
         }
         for (int ligne = haut + 1; ligne < bas; ++ligne)
