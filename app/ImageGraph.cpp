@@ -125,6 +125,15 @@ QRegion ImageGraph::ZoneARepeindre() const {
 }
 
 const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
+    FaitLaGrille(VersEcran);
+    if (!memeImage_)
+        for (const QRect& change : changes_)
+            CopieSurEcran(change);
+    changes_.clear();
+    return memeImage_ ? std::as_const(*toile_).Image() : ecran_;
+}
+
+void ImageGraph::FaitLaGrille(const QTransform& VersEcran) {
     Canevas();
     const double peintreX = VersEcran.m11();
     const double peintreY = VersEcran.m22();
@@ -132,35 +141,30 @@ const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
     // whole points of its window.
     const QPoint origine(static_cast<int>(std::lround(VersEcran.dx() / peintreX)),
                          static_cast<int>(std::lround(VersEcran.dy() / peintreY)));
-    if (!grilleFaite_ || peintreX != echelleX_ || peintreY != echelleY_ || origine != origine_) {
-        grilleFaite_ = true;
-        // Another screen, scale or place: the grid is asked of Qt again, and
-        // every device pixel is filled anew. It is laid out at the scale the
-        // pointer picks at too (EchelleDuGraph).
-        echelleX_ = peintreX;
-        echelleY_ = peintreY;
-        origine_ = origine;
-        const double fenetre = EchelleDeLaFenetre(*this);
-        const double echelleX = EchelleDuGraph(peintreX, fenetre);
-        const double echelleY = EchelleDuGraph(peintreY, fenetre);
-        bordsX_ = BordsDesPoints(origine.x(), Geometrie::Largeur, echelleX);
-        bordsY_ = BordsDesPoints(origine.y(), Geometrie::Hauteur, echelleY);
-        coinEcran_ = QPoint(PremierPixelDuPoint(origine.x(), echelleX),
-                            PremierPixelDuPoint(origine.y(), echelleY));
-        // One device pixel a chart pixel: the bitmap is shown as it is.
-        const QSize taille(bordsX_.back(), bordsY_.back());
-        memeImage_ = taille == QSize(Geometrie::Largeur, Geometrie::Hauteur);
-        if (memeImage_)
-            ecran_ = QImage();
-        else if (ecran_.size() != taille)
-            ecran_ = QImage(taille, QImage::Format_RGB32);
-        changes_.assign(1, QRect(0, 0, Geometrie::Largeur, Geometrie::Hauteur));
-    }
-    if (!memeImage_)
-        for (const QRect& change : changes_)
-            CopieSurEcran(change);
-    changes_.clear();
-    return memeImage_ ? std::as_const(*toile_).Image() : ecran_;
+    if (grilleFaite_ && peintreX == echelleX_ && peintreY == echelleY_ && origine == origine_)
+        return;
+    grilleFaite_ = true;
+    // Another screen, scale or place: the grid is asked of Qt again, and
+    // every device pixel is filled anew. It is laid out at the scale the
+    // pointer picks at too (EchelleDuGraph).
+    echelleX_ = peintreX;
+    echelleY_ = peintreY;
+    origine_ = origine;
+    const double fenetre = EchelleDeLaFenetre(*this);
+    const double echelleX = EchelleDuGraph(peintreX, fenetre);
+    const double echelleY = EchelleDuGraph(peintreY, fenetre);
+    bordsX_ = BordsDesPoints(origine.x(), Geometrie::Largeur, echelleX);
+    bordsY_ = BordsDesPoints(origine.y(), Geometrie::Hauteur, echelleY);
+    coinEcran_ = QPoint(PremierPixelDuPoint(origine.x(), echelleX),
+                        PremierPixelDuPoint(origine.y(), echelleY));
+    // One device pixel a chart pixel: the bitmap is shown as it is.
+    const QSize taille(bordsX_.back(), bordsY_.back());
+    memeImage_ = taille == QSize(Geometrie::Largeur, Geometrie::Hauteur);
+    if (memeImage_)
+        ecran_ = QImage();
+    else if (ecran_.size() != taille)
+        ecran_ = QImage(taille, QImage::Format_RGB32);
+    changes_.assign(1, QRect(0, 0, Geometrie::Largeur, Geometrie::Hauteur));
 }
 
 namespace {
@@ -249,22 +253,45 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (!toile_) return;
     QPainter peintre(this);
     const QTransform versEcran = peintre.deviceTransform();
-    const QImage& ecran = EcranAJour(versEcran);
+    FaitLaGrille(versEcran);
     // Drawn in device coordinates, one image pixel to one device pixel, each
     // rectangle of the region on its own: a move's two columns are far apart.
     peintre.setWorldTransform(versEcran.inverted());
+    const QImage& ecran = memeImage_ ? std::as_const(*toile_).Image() : ecran_;
     const QRect graph(0, 0, Geometrie::Largeur, Geometrie::Hauteur);
-    for (const QRect& zone : Evenement->region()) {
-        const QRect points = zone & graph;
-        if (points.isEmpty()) continue;
-        const QRect pixels(QPoint(bordsX_[static_cast<size_t>(points.left())],
-                                  bordsY_[static_cast<size_t>(points.top())]),
-                           QPoint(bordsX_[static_cast<size_t>(points.right()) + 1] - 1,
-                                  bordsY_[static_cast<size_t>(points.bottom()) + 1] - 1));
-        if (pixels.isEmpty()) continue;
-        peintre.setClipRect(pixels.translated(coinEcran_));
-        peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran, pixels);
+    // The device pixels are brought up to date and copied band by band of
+    // chart rows, so that each band is copied while it is still in the
+    // processor's cache: a whole chart's device pixels, the bitmap and the
+    // painted surface together do not fit there.
+    const int lignes = memeImage_ ? Geometrie::Hauteur : RangeesParBande();
+    for (int haut = 0; haut < Geometrie::Hauteur; haut += lignes) {
+        const QRect bande(0, haut, Geometrie::Largeur, std::min(lignes, Geometrie::Hauteur - haut));
+        if (!memeImage_)
+            for (const QRect& change : changes_)
+                if (const QRect rangees = change & bande; !rangees.isEmpty())
+                    CopieSurEcran(rangees);
+        for (const QRect& zone : Evenement->region()) {
+            const QRect points = zone & graph & bande;
+            if (points.isEmpty()) continue;
+            const QRect pixels(QPoint(bordsX_[static_cast<size_t>(points.left())],
+                                      bordsY_[static_cast<size_t>(points.top())]),
+                               QPoint(bordsX_[static_cast<size_t>(points.right()) + 1] - 1,
+                                      bordsY_[static_cast<size_t>(points.bottom()) + 1] - 1));
+            if (pixels.isEmpty()) continue;
+            peintre.setClipRect(pixels.translated(coinEcran_));
+            peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran, pixels);
+        }
     }
+    changes_.clear();
+}
+
+int ImageGraph::RangeesParBande() const {
+    // About a quarter of a megabyte of device pixels a band: each call of the
+    // paint costs a few microseconds of its own, which a smaller band would
+    // pay too often.
+    constexpr qsizetype Octets = qsizetype{256} * 1024;
+    const qsizetype parRangee = ecran_.bytesPerLine() * ecran_.height() / Geometrie::Hauteur + 1;
+    return static_cast<int>(std::clamp<qsizetype>(Octets / parRangee, 1, Geometrie::Hauteur));
 }
 
 void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {
