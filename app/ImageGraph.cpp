@@ -259,36 +259,43 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     peintre.setWorldTransform(versEcran.inverted());
     const QImage& ecran = memeImage_ ? std::as_const(*toile_).Image() : ecran_;
     const QRect graph(0, 0, Geometrie::Largeur, Geometrie::Hauteur);
+    const auto peint = [&](const QRect& Points) {
+        if (Points.isEmpty()) return;
+        const QRect pixels(QPoint(bordsX_[static_cast<size_t>(Points.left())],
+                                  bordsY_[static_cast<size_t>(Points.top())]),
+                           QPoint(bordsX_[static_cast<size_t>(Points.right()) + 1] - 1,
+                                  bordsY_[static_cast<size_t>(Points.bottom()) + 1] - 1));
+        if (pixels.isEmpty()) return;
+        peintre.setClipRect(pixels.translated(coinEcran_));
+        peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran, pixels);
+    };
     // The device pixels are brought up to date and copied band by band of
     // chart rows, so that each band is copied while it is still in the
     // processor's cache: a whole chart's device pixels, the bitmap and the
-    // painted surface together do not fit there.
+    // painted surface together do not fit there. A rectangle of less than a
+    // band, as a move's columns, is copied in one piece once all are ready:
+    // each copy costs a few microseconds of its own.
     const int lignes = memeImage_ ? Geometrie::Hauteur : RangeesParBande();
+    const auto enBandes = [&](const QRect& Zone) {
+        return Zone.width() * Zone.height() > lignes * Geometrie::Largeur;
+    };
     for (int haut = 0; haut < Geometrie::Hauteur; haut += lignes) {
         const QRect bande(0, haut, Geometrie::Largeur, std::min(lignes, Geometrie::Hauteur - haut));
         if (!memeImage_)
             for (const QRect& change : changes_)
                 if (const QRect rangees = change & bande; !rangees.isEmpty())
                     CopieSurEcran(rangees);
-        for (const QRect& zone : Evenement->region()) {
-            const QRect points = zone & graph & bande;
-            if (points.isEmpty()) continue;
-            const QRect pixels(QPoint(bordsX_[static_cast<size_t>(points.left())],
-                                      bordsY_[static_cast<size_t>(points.top())]),
-                               QPoint(bordsX_[static_cast<size_t>(points.right()) + 1] - 1,
-                                      bordsY_[static_cast<size_t>(points.bottom()) + 1] - 1));
-            if (pixels.isEmpty()) continue;
-            peintre.setClipRect(pixels.translated(coinEcran_));
-            peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran, pixels);
-        }
+        for (const QRect& zone : Evenement->region())
+            if (enBandes(zone)) peint(zone & graph & bande);
     }
+    for (const QRect& zone : Evenement->region())
+        if (!enBandes(zone)) peint(zone & graph);
     changes_.clear();
 }
 
 int ImageGraph::RangeesParBande() const {
-    // About a quarter of a megabyte of device pixels a band: each call of the
-    // paint costs a few microseconds of its own, which a smaller band would
-    // pay too often.
+    // About a quarter of a megabyte of device pixels a band: each copy costs
+    // a few microseconds of its own, which a smaller band would pay too often.
     constexpr qsizetype Octets = qsizetype{256} * 1024;
     const qsizetype parRangee = ecran_.bytesPerLine() * ecran_.height() / Geometrie::Hauteur + 1;
     return static_cast<int>(std::clamp<qsizetype>(Octets / parRangee, 1, Geometrie::Hauteur));
