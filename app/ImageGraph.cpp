@@ -275,7 +275,9 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     // painted surface together do not fit there. A rectangle of less than a
     // band, as a move's columns, is copied in one piece once all are ready:
     // each copy costs a few microseconds of its own.
-    const int lignes = memeImage_ ? Geometrie::Hauteur : RangeesParBande();
+    // With nothing to bring up to date, as when a window uncovers the chart,
+    // the copy is made in one piece too.
+    const int lignes = memeImage_ || changes_.empty() ? Geometrie::Hauteur : RangeesParBande();
     const auto enBandes = [&](const QRect& Zone) {
         return Zone.width() * Zone.height() > lignes * Geometrie::Largeur;
     };
