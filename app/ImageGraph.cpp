@@ -13,8 +13,13 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <cwchar>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "app/Clavier.h"
@@ -127,37 +132,7 @@ QRegion ImageGraph::ZoneARepeindre() const {
 }
 
 const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
-    Canevas();
-    const double peintreX = VersEcran.m11();
-    const double peintreY = VersEcran.m22();
-    // The chart's place on the painted surface, in points: a widget lies on
-    // whole points of its window.
-    const QPoint origine(static_cast<int>(std::lround(VersEcran.dx() / peintreX)),
-                         static_cast<int>(std::lround(VersEcran.dy() / peintreY)));
-    if (!grilleFaite_ || peintreX != echelleX_ || peintreY != echelleY_ || origine != origine_) {
-        grilleFaite_ = true;
-        // Another screen, scale or place: the grid is asked of Qt again, and
-        // every device pixel is filled anew. It is laid out at the scale the
-        // pointer picks at too (EchelleDuGraph).
-        echelleX_ = peintreX;
-        echelleY_ = peintreY;
-        origine_ = origine;
-        const double fenetre = EchelleDeLaFenetre(*this);
-        const double echelleX = EchelleDuGraph(peintreX, fenetre);
-        const double echelleY = EchelleDuGraph(peintreY, fenetre);
-        bordsX_ = BordsDesPoints(origine.x(), Geometrie::Largeur, echelleX);
-        bordsY_ = BordsDesPoints(origine.y(), Geometrie::Hauteur, echelleY);
-        coinEcran_ = QPoint(PremierPixelDuPoint(origine.x(), echelleX),
-                            PremierPixelDuPoint(origine.y(), echelleY));
-        // One device pixel a chart pixel: the bitmap is shown as it is.
-        const QSize taille(bordsX_.back(), bordsY_.back());
-        memeImage_ = taille == QSize(Geometrie::Largeur, Geometrie::Hauteur);
-        if (memeImage_)
-            ecran_ = QImage();
-        else if (ecran_.size() != taille)
-            ecran_ = QImage(taille, QImage::Format_RGB32);
-        changes_.assign(1, QRect(0, 0, Geometrie::Largeur, Geometrie::Hauteur));
-    }
+    FaitLaGrille(VersEcran);
     if (!memeImage_)
         for (const QRect& change : changes_)
             CopieSurEcran(change);
@@ -165,23 +140,88 @@ const QImage& ImageGraph::EcranAJour(const QTransform& VersEcran) {
     return memeImage_ ? std::as_const(*toile_).Image() : ecran_;
 }
 
+void ImageGraph::FaitLaGrille(const QTransform& VersEcran) {
+    Canevas();
+    const double peintreX = VersEcran.m11();
+    const double peintreY = VersEcran.m22();
+    // The chart's place on the painted surface, in points: a widget lies on
+    // whole points of its window.
+    const QPoint origine(static_cast<int>(std::lround(VersEcran.dx() / peintreX)),
+                         static_cast<int>(std::lround(VersEcran.dy() / peintreY)));
+    if (grilleFaite_ && peintreX == echelleX_ && peintreY == echelleY_ && origine == origine_)
+        return;
+    grilleFaite_ = true;
+    // Another screen, scale or place: the grid is asked of Qt again, and
+    // every device pixel is filled anew. It is laid out at the scale the
+    // pointer picks at too (EchelleDuGraph).
+    echelleX_ = peintreX;
+    echelleY_ = peintreY;
+    origine_ = origine;
+    const double fenetre = EchelleDeLaFenetre(*this);
+    const double echelleX = EchelleDuGraph(peintreX, fenetre);
+    const double echelleY = EchelleDuGraph(peintreY, fenetre);
+    bordsX_ = BordsDesPoints(origine.x(), Geometrie::Largeur, echelleX);
+    bordsY_ = BordsDesPoints(origine.y(), Geometrie::Hauteur, echelleY);
+    coinEcran_ = QPoint(PremierPixelDuPoint(origine.x(), echelleX),
+                        PremierPixelDuPoint(origine.y(), echelleY));
+    // One device pixel a chart pixel: the bitmap is shown as it is.
+    const QSize taille(bordsX_.back(), bordsY_.back());
+    memeImage_ = taille == QSize(Geometrie::Largeur, Geometrie::Hauteur);
+    if (memeImage_)
+        ecran_ = QImage();
+    else if (ecran_.size() != taille)
+        ecran_ = QImage(taille, QImage::Format_RGB32);
+    changes_.assign(1, QRect(0, 0, Geometrie::Largeur, Geometrie::Hauteur));
+}
+
 namespace {
 
+// Whether the Nombre pixels of Ligne from i are all of colour Couleur, a
+// vector of four at a time where the processor has SSE2.
+template <size_t Nombre>
+bool TousDeLaCouleur(const QRgb* Ligne, size_t i, QRgb Couleur) {
+#if defined(__SSE2__)
+    static_assert(Nombre % 4 == 0);
+    const __m128i couleur = _mm_set1_epi32(static_cast<int>(Couleur));
+    __m128i egaux = _mm_set1_epi32(-1);
+    for (size_t k = 0; k < Nombre; k += 4) {
+        const __m128i quatre = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Ligne + i + k));
+        egaux = _mm_and_si128(egaux, _mm_cmpeq_epi32(quatre, couleur));
+    }
+    return _mm_movemask_epi8(egaux) == 0xFFFF;
+#else
+    QRgb ecart = 0;
+    for (size_t k = 0; k < Nombre; ++k)
+        ecart |= Ligne[i + k] ^ Couleur;
+    return ecart == 0;
+#endif
+}
+
 // The end of the run of pixels of Ligne's colour at Debut, at most Fin:
-// four pixels compared at a time, as two words of two.
+// sixteen pixels compared at a time, then four, then one.
 size_t FinDeLaSuite(const QRgb* Ligne, size_t Debut, size_t Fin) {
-    const uint64_t deux = Ligne[Debut] * uint64_t{0x100000001};
-    const auto paire = [Ligne](size_t i) {
-        uint64_t mot = 0;
-        std::memcpy(&mot, Ligne + i, sizeof(mot));
-        return mot;
-    };
+    const QRgb couleur = Ligne[Debut];
     size_t i = Debut + 1;
-    while (i + 4 <= Fin && paire(i) == deux && paire(i + 2) == deux)
+    while (i + 16 <= Fin && TousDeLaCouleur<16>(Ligne, i, couleur))
+        i += 16;
+    while (i + 4 <= Fin && TousDeLaCouleur<4>(Ligne, i, couleur))
         i += 4;
-    while (i < Fin && Ligne[i] == Ligne[Debut])
+    while (i < Fin && Ligne[i] == couleur)
         ++i;
     return i;
+}
+
+// Fills Debut .. Fin with Couleur. A long run goes to the C library's fill
+// of 32-bit words, which writes a whole cache line at a time where the
+// processor can; a short one is not worth the call.
+void Remplit(QRgb* Debut, QRgb* Fin, QRgb Couleur) {
+    static_assert(sizeof(wchar_t) == sizeof(QRgb));
+    constexpr std::ptrdiff_t Longue = 32;
+    if (Fin - Debut >= Longue)
+        std::wmemset(reinterpret_cast<wchar_t*>(Debut), static_cast<wchar_t>(Couleur),
+                     static_cast<size_t>(Fin - Debut));
+    else
+        std::fill(Debut, Fin, Couleur);
 }
 
 }  // namespace
@@ -208,7 +248,7 @@ void ImageGraph::CopieSurEcran(const QRect& Pixels) {
         auto* premiere = reinterpret_cast<QRgb*>(pixels + haut * pas);
         for (size_t x = debut; x < fin;) {
             const size_t apres = FinDeLaSuite(ligneSource, x, fin);
-            std::fill(premiere + bordsX_[x], premiere + bordsX_[apres], ligneSource[x]);
+            Remplit(premiere + bordsX_[x], premiere + bordsX_[apres], ligneSource[x]);
             x = apres;
         }
         for (int ligne = haut + 1; ligne < bas; ++ligne)
@@ -220,22 +260,54 @@ void ImageGraph::paintEvent(QPaintEvent* Evenement) {
     if (!toile_) return;
     QPainter peintre(this);
     const QTransform versEcran = peintre.deviceTransform();
-    const QImage& ecran = EcranAJour(versEcran);
+    FaitLaGrille(versEcran);
     // Drawn in device coordinates, one image pixel to one device pixel, each
     // rectangle of the region on its own: a move's two columns are far apart.
     peintre.setWorldTransform(versEcran.inverted());
+    const QImage& ecran = memeImage_ ? std::as_const(*toile_).Image() : ecran_;
     const QRect graph(0, 0, Geometrie::Largeur, Geometrie::Hauteur);
-    for (const QRect& zone : Evenement->region()) {
-        const QRect points = zone & graph;
-        if (points.isEmpty()) continue;
-        const QRect pixels(QPoint(bordsX_[static_cast<size_t>(points.left())],
-                                  bordsY_[static_cast<size_t>(points.top())]),
-                           QPoint(bordsX_[static_cast<size_t>(points.right()) + 1] - 1,
-                                  bordsY_[static_cast<size_t>(points.bottom()) + 1] - 1));
-        if (pixels.isEmpty()) continue;
+    const auto peint = [&](const QRect& Points) {
+        if (Points.isEmpty()) return;
+        const QRect pixels(QPoint(bordsX_[static_cast<size_t>(Points.left())],
+                                  bordsY_[static_cast<size_t>(Points.top())]),
+                           QPoint(bordsX_[static_cast<size_t>(Points.right()) + 1] - 1,
+                                  bordsY_[static_cast<size_t>(Points.bottom()) + 1] - 1));
+        if (pixels.isEmpty()) return;
         peintre.setClipRect(pixels.translated(coinEcran_));
         peintre.drawImage(coinEcran_ + pixels.topLeft(), ecran, pixels);
+    };
+    // The device pixels are brought up to date and copied band by band of
+    // chart rows, so that each band is copied while it is still in the
+    // processor's cache: a whole chart's device pixels, the bitmap and the
+    // painted surface together do not fit there. A rectangle of less than a
+    // band, as a move's columns, is copied in one piece once all are ready:
+    // each copy costs a few microseconds of its own.
+    // With nothing to bring up to date, as when a window uncovers the chart,
+    // the copy is made in one piece too.
+    const int lignes = memeImage_ || changes_.empty() ? Geometrie::Hauteur : RangeesParBande();
+    const auto enBandes = [&](const QRect& Zone) {
+        return Zone.width() * Zone.height() > lignes * Geometrie::Largeur;
+    };
+    for (int haut = 0; haut < Geometrie::Hauteur; haut += lignes) {
+        const QRect bande(0, haut, Geometrie::Largeur, std::min(lignes, Geometrie::Hauteur - haut));
+        if (!memeImage_)
+            for (const QRect& change : changes_)
+                if (const QRect rangees = change & bande; !rangees.isEmpty())
+                    CopieSurEcran(rangees);
+        for (const QRect& zone : Evenement->region())
+            if (enBandes(zone)) peint(zone & graph & bande);
     }
+    for (const QRect& zone : Evenement->region())
+        if (!enBandes(zone)) peint(zone & graph);
+    changes_.clear();
+}
+
+int ImageGraph::RangeesParBande() const {
+    // About a quarter of a megabyte of device pixels a band: each copy costs
+    // a few microseconds of its own, which a smaller band would pay too often.
+    constexpr qsizetype Octets = qsizetype{256} * 1024;
+    const qsizetype parRangee = ecran_.bytesPerLine() * ecran_.height() / Geometrie::Hauteur + 1;
+    return static_cast<int>(std::clamp<qsizetype>(Octets / parRangee, 1, Geometrie::Hauteur));
 }
 
 void ImageGraph::mouseMoveEvent(QMouseEvent* Evenement) {

@@ -123,6 +123,8 @@ class ImageGraph : public QWidget {
   private:
     void ChangementDeToile(const QRect& Pixels);
     QRect ZoneDeMiseAJour(const QRect& Pixels) const;
+    void FaitLaGrille(const QTransform& VersEcran);
+    int RangeesParBande() const;
     void CopieSurEcran(const QRect& Pixels);
     void MontreMarqueFocus(bool Visible);
     void PeintMarqueFocus();
