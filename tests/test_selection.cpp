@@ -467,9 +467,9 @@ TEST(PixelsEcran, PaintAndPointerTakeOneScale) {
 // pixel the chart pixel PixelDuGraph gives it, at every scale a desktop may
 // set and for the chart at several places of the window.
 TEST(PixelsEcran, EdgesOfPointsFollowTheGrid) {
-    std::vector<double> echelles = {4.0 / 3, 5.0 / 3, 7.0 / 3, 8.0 / 3, 1.299988, 3.5, 4};
-    for (int centiemes = 100; centiemes <= 300; centiemes += 5)
-        echelles.push_back(centiemes / 100.0);
+    // The desktops' scales, and beyond them: 8/3, Qt 6.4's kept 1.3, 3.5 and 4.
+    std::vector<double> echelles = EchellesDesBureaux();
+    echelles.insert(echelles.end(), {8.0 / 3, 1.299988, 3.5, 4});
     std::string faux;
     for (const double s : echelles)
         for (const int origine : {0, 1, 2, 3, 7, 17, 31}) {
