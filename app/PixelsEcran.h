@@ -55,6 +55,10 @@ namespace solmarin {
 // First device pixel of point Point of the window, for a surface of Echelle
 // device pixels a point, as Qt maps a region of that point.
 inline int PremierPixelDuPoint(int Point, double Echelle) {
+    // At one device pixel a point the transform is the identity, which Qt
+    // applies to a region by leaving it as it is: the point is its pixel. The
+    // chart's grid asks this of every one of its points on its first paint.
+    if (Echelle == 1.0) return Point;
     return QTransform::fromScale(Echelle, Echelle)
         .map(QRegion(Point, 0, 1, 1))
         .boundingRect()
