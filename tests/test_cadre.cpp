@@ -114,6 +114,29 @@ TEST(Toile, TextsAsQtDrawsThem) {
     }
 }
 
+// The frame's face is the desktop's own rendering of the window's faces in
+// bold at 12 pixels: nothing else set on the font (its hinting, its
+// antialiasing, its spacing) changes a pixel of the frame's texts.
+TEST(Toile, FrameFaceIsThePlainBoldOfTheWindowsFaces) {
+    QFont simple;
+    simple.setFamilies(FamillesVoulues());
+    simple.setPixelSize(12);
+    simple.setBold(true);
+    QStringList textes;
+    for (const char* lettre : {"J", "F", "M", "A", "S", "O", "N", "D"})
+        textes << QString::fromLatin1(lettre);
+    for (int h = 0; h <= 24; ++h)
+        textes << QString::number(h);
+    Toile vide;
+    vide.RempliRectangle(0, 0, 385, 264, Magenta);
+    for (const QString& texte : textes) {
+        Toile cadre = vide, attendue = vide;
+        cadre.DessineTexte(3, 5, texte, PoliceCadre(), CouleurBGR(0xFFFFFF));
+        attendue.DessineTexte(3, 5, texte, simple, CouleurBGR(0xFFFFFF));
+        EXPECT_EQ(cadre.Image(), attendue.Image()) << texte.toStdString();
+    }
+}
+
 TEST(Toile, VerticalLineRule) {
     struct Cas {
         const char* Nom;
