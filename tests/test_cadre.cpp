@@ -90,14 +90,22 @@ TEST_F(Cadre, MonthBandsAndLetters) {
     }
 }
 
-// Each text of the frame, and a few kerned pairs of capitals, drawn as Qt
-// itself lays out and draws text in the frame's font: the same pixels.
-TEST(Toile, TextsAsQtDrawsThem) {
-    QStringList textes = {QStringLiteral("AV"), QStringLiteral("To"), QStringLiteral("WA")};
+// The frame's texts: the month letters and the hours.
+QStringList TextesDuCadre() {
+    QStringList textes;
     for (const char* lettre : {"J", "F", "M", "A", "S", "O", "N", "D"})
         textes << QString::fromLatin1(lettre);
     for (int h = 0; h <= 24; ++h)
         textes << QString::number(h);
+    return textes;
+}
+
+// Each text of the frame, and a few kerned pairs of capitals, drawn as Qt
+// itself lays out and draws text in the frame's font: the same pixels.
+TEST(Toile, TextsAsQtDrawsThem) {
+    const QStringList textes =
+        QStringList{QStringLiteral("AV"), QStringLiteral("To"), QStringLiteral("WA")} +
+        TextesDuCadre();
     const QFont police = PoliceCadre();
     Toile vide;
     vide.RempliRectangle(0, 0, 385, 264, Magenta);
@@ -122,14 +130,9 @@ TEST(Toile, FrameFaceIsThePlainBoldOfTheWindowsFaces) {
     simple.setFamilies(FamillesVoulues());
     simple.setPixelSize(12);
     simple.setBold(true);
-    QStringList textes;
-    for (const char* lettre : {"J", "F", "M", "A", "S", "O", "N", "D"})
-        textes << QString::fromLatin1(lettre);
-    for (int h = 0; h <= 24; ++h)
-        textes << QString::number(h);
     Toile vide;
     vide.RempliRectangle(0, 0, 385, 264, Magenta);
-    for (const QString& texte : textes) {
+    for (const QString& texte : TextesDuCadre()) {
         Toile cadre = vide, attendue = vide;
         cadre.DessineTexte(3, 5, texte, PoliceCadre(), CouleurBGR(0xFFFFFF));
         attendue.DessineTexte(3, 5, texte, simple, CouleurBGR(0xFFFFFF));
