@@ -286,14 +286,15 @@ if [[ "$racine" == oui ]]; then
     for test in "${sautes_ici[@]}"; do
       raison=
       if [[ "$test" == system.wayland-echelle ]]; then
-        raison=$(grep -m1 '^skip test-wayland-echelle: Qt .* has no fractional scaling on Wayland' \
+        # pytest's summary: "SKIPPED [4] .../test_wayland_echelle.py:103: Qt 6.4 has no ..."
+        raison=$(grep -m1 -o 'test_wayland_echelle\.py:[0-9]*: Qt .* has no fractional scaling on Wayland.*' \
           "$construction/root/solmarin/build/Testing/Temporary/LastTest.log" || true)
       fi
       if [[ -z "$raison" ]]; then
         echo "FAIL $nom: $test skipped itself in the release's root" >&2
         exit 1
       fi
-      echo "skip $nom: ${raison#skip }"
+      echo "skip $nom: $test: ${raison#*: }"
       sautes+=("$test")
     done
     saute=

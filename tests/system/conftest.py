@@ -226,12 +226,14 @@ def fenetre_accessible(xvfb, atspi, lance, programme):
 class Sway:
     """sway headless and what runs beside it, as the user sway accepts:
     sway refuses to run as root (a chroot's tests, the gate), so there
-    everything of the session runs as nobody, from a folder nobody reads."""
+    everything of the session runs as nobody, from a folder nobody reads.
+    With comme_moi, it runs as the test's own user, on the test's session and
+    accessibility buses (the sway of Debian 13 and later runs as root)."""
 
-    def __init__(self, lance, dossier):
+    def __init__(self, lance, dossier, comme_moi=False):
         self.lance, self.dossier = lance, dossier
         self.comme = []
-        if os.geteuid() == 0:
+        if os.geteuid() == 0 and not comme_moi:
             self.comme = [outil("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups"]
             os.chown(dossier, 65534, 65534)
         self.run = dossier / "run"
@@ -282,14 +284,27 @@ class Sway:
                               **options)
 
 
+def _sway(lance, monkeypatch, comme_moi):
+    outil("sway")
+    dossier = pathlib.Path(tempfile.mkdtemp(prefix="solmarin-sway-"))
+    monkeypatch.delenv("DISPLAY", raising=False)
+    session = Sway(lance, dossier, comme_moi)
+    try:
+        yield session
+    finally:
+        session.termine()
+        shutil.rmtree(dossier, ignore_errors=True)
+
+
 @pytest.fixture
 def sway(lance, monkeypatch):
     """sway: Sway(...).demarre(CONFIGURATION) starts it, ready once both its
     sockets exist; it ends with the test."""
-    outil("sway")
-    dossier = pathlib.Path(tempfile.mkdtemp(prefix="solmarin-sway-"))
-    monkeypatch.delenv("DISPLAY", raising=False)
-    session = Sway(lance, dossier)
-    yield session
-    session.termine()
-    shutil.rmtree(dossier, ignore_errors=True)
+    yield from _sway(lance, monkeypatch, False)
+
+
+@pytest.fixture
+def sway_accessible(lance, monkeypatch, atspi):
+    """The same sway, its session run as the test's user on the shared
+    session bus, so that the program's objects reach this process's pyatspi."""
+    yield from _sway(lance, monkeypatch, True)
