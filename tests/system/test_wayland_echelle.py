@@ -15,15 +15,11 @@ nothing meanwhile.
 It needs a Qt of 6.5 or later with its Wayland plugin (Debian 13): Debian
 12's Qt is skipped, saying so."""
 import json
-import os
-import pathlib
-import re
 import socket
-import subprocess
 
 import pytest
 
-from session import attend as attend_ici, outil
+from session import attend as attend_ici, outil, qt_sans_echelle_wayland
 
 ECHELLES = (1.25, 1.5, 1.75, 2)
 PREMIER_JOUR, DERNIER_JOUR = 96, 107
@@ -32,20 +28,6 @@ PREMIER_JOUR, DERNIER_JOUR = 96, 107
 ATTENTE, ATTENTE_COURTE = 20.0, 0.5
 RETAPE = 3.0  # seconds before typing the inputs again, when keys were lost
 PAUSE = 0.05  # between press, move and release, or they arrive as one event
-
-
-def qt_sans_echelle_wayland(programme):
-    """Why the program's Qt cannot follow a fractional scale on Wayland
-    (older than 6.5, or no Wayland plugin), or None."""
-    liens = subprocess.run(["ldd", str(programme)], capture_output=True, text=True).stdout
-    coeur = re.search(r"libQt6Core\.so[^ ]* => (\S+)", liens)
-    version = re.search(r"libQt6Core\.so\.([0-9]+)\.([0-9]+)", os.path.realpath(coeur.group(1))) if coeur else None
-    if version is None or tuple(map(int, version.groups())) < (6, 5):
-        quelle = ".".join(version.groups()) if version else "of unknown version"
-        return f"Qt {quelle} has no fractional scaling on Wayland (6.5 or later)"
-    if not list((pathlib.Path(coeur.group(1)).parent / "qt6/plugins/platforms").glob("libqwayland*.so")):
-        return "Qt's Wayland plugin (qt6-wayland) is not installed"
-    return None
 
 
 @pytest.fixture(scope="module")
