@@ -3,7 +3,7 @@ tests: the monitor's scale through org.gnome.Mutter.DisplayConfig, the pointer
 and the keyboard through org.gnome.Mutter.RemoteDesktop on a ScreenCast stream
 of the monitor (positions in the monitor's device pixels), the screen through
 org.gnome.Shell.Screenshot. Imported by tests/system/test_gnome_echelle.py and
-test_presse_papiers_gnome.py."""
+presse-papiers-gnome.py."""
 import os
 import subprocess
 import time

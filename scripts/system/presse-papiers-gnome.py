@@ -1,31 +1,42 @@
-"""The chart's copies under gnome-shell, headless on Wayland, its virtual
-monitor 1920 x 1080 at the scale 1.5, made with the keyboard as a user makes
-them: keys through one org.gnome.Mutter.RemoteDesktop session held for the
-whole run, the focus read over AT-SPI, the clipboard read back with wl-paste.
+#!/usr/bin/python3
+"""The chart's copies under gnome-shell, headless on Wayland, made with the
+keyboard as a user makes them: keys through one org.gnome.Mutter.RemoteDesktop
+session held for the whole run, the focus read over AT-SPI, the clipboard
+read back with wl-paste. Used by scripts/system/test-presse-papiers-gnome.sh,
+inside the session it starts, with gnome-shell running.
 
-Types 45 and 21/06/2024, Return, then six Tabs to the chart. The Menu key and
-Return ("Copier le graphique") must put on the clipboard an image/png of the
-chart's size whose only red column on the noon row is the plotted day's, red
-from row 58 to 213 and navy above and below (45° N, 21 June 2024); the Menu
-key, Down and Return ("Copier les résultats") the day's line as text/plain."""
+  presse-papiers-gnome.py PROGRAM LOG SCALE
+
+At SCALE (one mutter offers, to 1/1000): starts PROGRAM, types 45 and
+21/06/2024, Return, then six Tabs to the chart. The Menu key and Return
+("Copier le graphique") must put on the clipboard an image/png of the
+chart's size whose only red column on the noon row is the plotted day's,
+red from row 58 to 213 and navy above and below (45° N, 21 June 2024);
+the Menu key, Down and Return ("Copier les résultats") the day's line as
+text/plain. Exit status 1 if a check fails, 3 if the window never took
+the keyboard."""
+import os
 import subprocess
+import sys
 
-from accessibilite import attend, elements_focalises, focalise, montre, sur_focus, texte, tous
+import pyatspi
+
+import accessibilite as a
+import disposition
+from accessibilite import attend, elements_focalises, focalise, montre, sur_focus, texte, tous, verifie
+from bureau_gnome import RETOUR, Bureau, met_echelle, moniteur
 from ecran import lit_ppm, nom, pixel
 from marqueur import jour_de, rouges
 
+D = disposition.lit(sys.argv[1])
 TAB, MENU, BAS, CTRL = 0xff09, 0xff67, 0xff54, 0xffe3
 DATE = "21/06/2024"
-ECHELLE = 1.5
+SANS_CLAVIER = 3
 LIGNE = ("21/06/2024, latitude 45° nord : Lever 04:12:50, Zénith 12:01:26, Coucher 19:50:01,"
          " Durée du jour 15:37:10")
 # The marker's column from the plot's top row down its 24 hours: night,
 # day, night.
 COLONNE = [(42, "#000080"), (156, "#ff0000"), (42, "#000080")]
-# Some gnome-shells never give the new window the keyboard, whatever the
-# load (as some never give it the pointer, test_gnome_echelle.py): the run
-# starts again under a new one, three gnome-shells at most.
-ESSAIS = 3
 
 
 def presse_papiers(type_mime):
@@ -80,7 +91,7 @@ class Clavier:
         return choisi
 
 
-def verifie_image(png, D, verifie):
+def verifie_image(png):
     largeur, hauteur, _ = image = lit_ppm(subprocess.run(["convert", "png:-", "-depth", "8", "ppm:-"], input=png,
                                                          capture_output=True, check=True).stdout)
     verifie((largeur, hauteur) == (D["GRAPH_LARGEUR"], D["GRAPH_HAUTEUR"]),
@@ -98,19 +109,26 @@ def verifie_image(png, D, verifie):
     verifie(colonne == COLONNE, f"column {x} of the picture reads {colonne} down the plot")
 
 
-def copies(bureau, programme, lance, D, verifie):
-    """One run under one gnome-shell; False if the window never took the
-    keyboard."""
-    import pyatspi
-
-    import accessibilite as a
-    from bureau_gnome import RETOUR
-    prog = lance(programme, env={"QT_QPA_PLATFORM": "wayland", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
-    pyatspi.Registry.registerEventListener(sur_focus, "object:state-changed:focused")
+def main():
+    programme, journal, voulue = sys.argv[1], sys.argv[2], float(sys.argv[3])
+    _, connecteur, _, _, _, offertes = moniteur()
+    echelle = [e for e in offertes if abs(e - voulue) < 1e-3]
+    if not echelle:
+        verifie(False, f"mutter offers the scale {voulue:g} ({offertes})")
+        return
+    met_echelle(echelle[0])
+    bureau = Bureau(connecteur)
+    prog = None
     try:
-        app = attend(lambda: a.application() if prog.vivant() else "fin", 20.0)
-        assert app and app != "fin", f"the program is not on the accessibility bus; its log:\n{prog.log()}"
-        fenetre = [o for o in app if o is not None][0]
+        pyatspi.Registry.registerEventListener(sur_focus, "object:state-changed:focused")
+        with open(journal, "a") as j:
+            prog = subprocess.Popen([programme], stdout=j, stderr=subprocess.STDOUT,
+                                    env=dict(os.environ, QT_QPA_PLATFORM="wayland",
+                                             QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+        if not attend(a.application, 20.0):
+            verifie(False, "the program appears on the accessibility bus")
+            return
+        fenetre = [o for o in a.application() if o is not None][0]
         par_nom = {}
         for o in tous(fenetre):
             par_nom.setdefault(o.name, o)
@@ -118,9 +136,11 @@ def copies(bureau, programme, lance, D, verifie):
         clavier = Clavier(bureau, fenetre)
 
         # The window takes the keyboard when it maps, on its latitude field.
+        # Some gnome-shells never give it (as some never give the pointer):
+        # status 3 lets the caller try again under a new one.
         if not attend(lambda: focalise(fenetre) == lat, 20.0):
             print("     gnome clipboard: the window never took the keyboard", flush=True)
-            return False
+            return SANS_CLAVIER
         verifie(clavier.remplit(lat, "45"), f"the latitude field reads {texte(lat)!r}")
         verifie(clavier.vers(date, TAB, TAB), "two Tabs reach the date field")
         verifie(clavier.remplit(date, DATE), f"the date field reads {texte(date)!r}")
@@ -133,7 +153,7 @@ def copies(bureau, programme, lance, D, verifie):
         png = attend(lambda: presse_papiers("image/png"))
         verifie(png is not None, "wl-paste reads an image/png")
         if png is not None:
-            verifie_image(png, D, verifie)
+            verifie_image(png)
 
         # wl-paste may take the keyboard for a moment: the chart has it back first.
         verifie(attend(lambda: focalise(fenetre) == graphe), "the chart has the keyboard again")
@@ -148,36 +168,19 @@ def copies(bureau, programme, lance, D, verifie):
 
         attend(ligne)
         verifie(vu["texte"] == LIGNE, f"wl-paste reads text/plain {vu['texte']!r}")
-        return True
     finally:
-        pyatspi.Registry.deregisterEventListener(sur_focus, "object:state-changed:focused")
-        prog.termine()
+        if prog is not None:
+            prog.terminate()
+            prog.wait()
+        bureau.arrete()
 
 
-def test_the_charts_picture_and_line_reach_wl_paste_under_gnome_shell(gnome, lance, programme, disposition):
-    from session import outil
-    outil("wl-paste")
-    from bureau_gnome import Bureau, met_echelle, moniteur
-
-    echecs = []
-
-    def verifie(condition, quoi):
-        print(("ok    " if condition else "FAIL  ") + quoi, flush=True)
-        if not condition:
-            echecs.append(quoi)
-
-    for essai in range(1, ESSAIS + 1):
-        gnome("1920x1080")
-        _, connecteur, _, _, _, offertes = moniteur()
-        echelle = [e for e in offertes if abs(e - ECHELLE) < 1e-3]
-        assert echelle, f"mutter does not offer the scale {ECHELLE:g} ({offertes})"
-        met_echelle(echelle[0])
-        bureau = Bureau(connecteur)
-        try:
-            if copies(bureau, programme, lance, disposition, verifie):
-                break
-        finally:
-            bureau.arrete()
-        assert essai < ESSAIS, f"no gnome-shell of {ESSAIS} gave the window the keyboard"
-        print("gnome clipboard: again under a new gnome-shell, which never gave the window the keyboard")
-    assert not echecs, "under gnome-shell: " + "; ".join(echecs)
+if __name__ == "__main__":
+    try:
+        if main() == SANS_CLAVIER:
+            sys.exit(SANS_CLAVIER)
+    except Exception as ex:  # report, then fail
+        verifie(False, f"exception {type(ex).__name__}: {ex}")
+    print("clipboard on GNOME: " + ("all checks passed" if not a.echecs else f"{len(a.echecs)} failed"),
+          flush=True)
+    sys.exit(1 if a.echecs else 0)
