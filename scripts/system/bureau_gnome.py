@@ -3,7 +3,7 @@ tests: the monitor's scale through org.gnome.Mutter.DisplayConfig, the pointer
 and the keyboard through org.gnome.Mutter.RemoteDesktop on a ScreenCast stream
 of the monitor (positions in the monitor's device pixels), the screen through
 org.gnome.Shell.Screenshot. Imported by tests/system/test_gnome_echelle.py and
-presse-papiers-gnome.py."""
+test_presse_papiers_gnome.py."""
 import os
 import subprocess
 import time
@@ -157,26 +157,23 @@ class Bureau(Geste):
 
 
 def attend_hors_apercu():
-    """gnome-shell starts on its overview and leaves it when a window is
-    mapped; left that way, mutter 48 often never gives the pointer to a window
-    (wl_pointer.enter is never sent, though the cursor moves over it and the
-    keyboard works). Showing the overview again and leaving it, through the
-    shell's own property as its Super and Escape keys do, gives the pointer
-    back: waits for the shell to leave it, then does that."""
+    """gnome-shell starts on its overview, and leaves it when a window is
+    mapped, or never does; left that way, a new window often never gets the
+    keyboard, and mutter 48 often never gives it the pointer (wl_pointer.enter
+    is never sent, though the cursor moves over it). Showing the overview
+    again and leaving it, through the shell's own property as its Super and
+    Escape keys do, gives the window both: leaves the overview if the shell
+    still shows it, shows it, leaves it, each time waiting for the shell to
+    say it did."""
     shell = ("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell")
-
-    def attend_apercu(actif):
-        if not attend(lambda: propriete(*shell, "OverviewActive") == actif, 10.0):
-            raise RuntimeError(f"gnome-shell's overview stays {'hidden' if actif else 'shown'}")
 
     def montre(actif):
         appel(*shell[:2], "org.freedesktop.DBus.Properties", "Set",
               GLib.Variant("(ssv)", (shell[2], "OverviewActive", GLib.Variant("b", actif))))
-        attend_apercu(actif)
+        if not attend(lambda: propriete(*shell, "OverviewActive") == actif, 10.0):
+            raise RuntimeError(f"gnome-shell's overview stays {'hidden' if actif else 'shown'}")
 
-    try:
-        attend_apercu(False)
-    except RuntimeError:
+    if propriete(*shell, "OverviewActive"):
         montre(False)
     montre(True)
     montre(False)
