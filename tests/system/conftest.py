@@ -195,10 +195,16 @@ def bus_partage(tmp_path_factory):
 
 @pytest.fixture
 def atspi(bus_partage, monkeypatch, tmp_path):
-    """The shared session bus for this test, its accessibility bus up."""
+    """The shared session bus for this test, its accessibility bus up.
+    libatspi asks each application it meets for a bus of its own
+    (org.a11y.atspi.Application.GetApplicationBusAddress) unless
+    ATSPI_DISABLE_P2P is set; Qt's bridge does not answer that call and writes
+    a warning in the program's output, which the tests read: this process
+    reads the program over the accessibility bus only."""
     home = tmp_path / "home"
     home.mkdir(mode=0o700)
     monkeypatch.setenv("HOME", str(home))
+    monkeypatch.setenv("ATSPI_DISABLE_P2P", "1")
     monkeypatch.setenv("DBUS_SESSION_BUS_ADDRESS", bus_partage)
     assert attend(_bus_accessible_repond, 10, pas=0.1), "the accessibility bus did not answer within 10 s"
     return bus_partage
@@ -338,6 +344,7 @@ def gnome(atspi, lance, programme, monkeypatch, tmp_path):
     for nom in ("gnome-shell", "pipewire", "convert", "dbus-daemon"):
         outil(nom)
     pytest.importorskip("pyatspi", reason="python3-pyatspi is not installed")
+    pytest.importorskip("PIL", reason="python3-pil is not installed")
     systeme, adresse = _lance_et_lit(
         lance, "bus-systeme", lambda fd: ["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf",
                                           "--nofork", "--nopidfile", f"--print-address={fd}"])
