@@ -5,13 +5,12 @@ of the monitor (positions in the monitor's device pixels), the screen through
 org.gnome.Shell.Screenshot. Imported by tests/system/test_gnome_echelle.py and
 test_presse_papiers_gnome.py."""
 import os
-import subprocess
 import time
 
 from gi.repository import Gio, GLib
+from PIL import Image
 
 from accessibilite import attend
-from ecran import lit_ppm
 from marqueur import PAUSE, Geste
 BTN_LEFT = 0x110
 SHIFT_L, RETOUR, FIN, EFFACE = 0xffe1, 0xff0d, 0xff57, 0xff08
@@ -197,8 +196,11 @@ def ecran():
                   "Screenshot", GLib.Variant("(bbs)", (False, False, chemin)), "(bs)")
     if not ok:
         raise RuntimeError("gnome-shell took no screenshot")
-    ppm = subprocess.run(["convert", chemin, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    return lit_ppm(ppm)
+    # Read in this process: ImageMagick's start alone cost a sixth of each
+    # pick.
+    with Image.open(chemin) as png:
+        rvb = png.convert("RGB")
+        return rvb.width, rvb.height, rvb.tobytes()
 
 
 def couleur(image, x, y):
