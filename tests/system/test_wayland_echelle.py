@@ -28,6 +28,13 @@ PREMIER_JOUR, DERNIER_JOUR = 96, 107
 ATTENTE, ATTENTE_COURTE = 20.0, 0.5
 RETAPE = 3.0  # seconds before typing the inputs again, when keys were lost
 PAUSE = 0.05  # between press, move and release, or they arrive as one event
+# Qt's own line, not the program's, on a sequence any window may meet:
+# QtWayland 6.8 takes a new fractional scale at once and tells the window of
+# it through the queue of window-system events, while an update request
+# already posted may be delivered first; Qt's check at that delivery then
+# finds the window's cached ratio stale, updates it and says so.
+QT_RAPPORT_EN_RETARD = ("The cached device pixel ratio value was stale on window update.  "
+                        "Please file a QTBUG which explains how to reproduce.")
 
 
 @pytest.fixture(scope="module")
@@ -216,5 +223,5 @@ def test_each_device_column_picks_the_day_under_the_pointer(bureau_vnc, disposit
                   f" under the pointer at all {n} device columns")
     assert not echecs, f"at {s}: " + "; ".join(echecs)
     assert solmarin.vivant(), f"the program ended during the picks; its log:\n{solmarin.log()}"
-    ecrites = [l for l in solmarin.log().splitlines() if l.strip()]
+    ecrites = [l for l in solmarin.log().splitlines() if l.strip() and l.rstrip() != QT_RAPPORT_EN_RETARD]
     assert not ecrites, f"the program wrote on Wayland at {s}, where it must write nothing: {ecrites[:5]}"
