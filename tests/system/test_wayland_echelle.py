@@ -19,7 +19,7 @@ import socket
 
 import pytest
 
-from session import attend as attend_ici, outil, qt_sans_echelle_wayland
+from session import attend as attend_ici, outil, qt_du_programme, qt_sans_echelle_wayland
 
 ECHELLES = (1.25, 1.5, 1.75, 2)
 PREMIER_JOUR, DERNIER_JOUR = 96, 107
@@ -32,9 +32,12 @@ PAUSE = 0.05  # between press, move and release, or they arrive as one event
 # QtWayland 6.8 takes a new fractional scale at once and tells the window of
 # it through the queue of window-system events, while an update request
 # already posted may be delivered first; Qt's check at that delivery then
-# finds the window's cached ratio stale, updates it and says so.
+# finds the window's cached ratio stale, updates it and says so. A bare
+# QWidget under this sway wrote it in 7 of 18 starts with Qt 6.8.2, in none
+# of 18 with 6.11.2: it passes with a Qt older than 6.11 only.
 QT_RAPPORT_EN_RETARD = ("The cached device pixel ratio value was stale on window update.  "
                         "Please file a QTBUG which explains how to reproduce.")
+QT_SANS_RAPPORT_EN_RETARD = (6, 11)
 
 
 @pytest.fixture(scope="module")
@@ -90,7 +93,7 @@ def bureau_vnc(request, qt_echelle_wayland, programme, sway_accessible):
 
 
 @pytest.mark.parametrize("bureau_vnc", ECHELLES, indirect=True, ids=str)
-def test_each_device_column_picks_the_day_under_the_pointer(bureau_vnc, disposition, tmp_path):
+def test_each_device_column_picks_the_day_under_the_pointer(bureau_vnc, disposition, programme, tmp_path):
     from accessibilite import Patience, attend, champ_date, texte
     from ecran import lit_ppm, pixel_dans_le_point, premier_pixel_du_point
     from marqueur import jour_de, rouges
@@ -223,5 +226,6 @@ def test_each_device_column_picks_the_day_under_the_pointer(bureau_vnc, disposit
                   f" under the pointer at all {n} device columns")
     assert not echecs, f"at {s}: " + "; ".join(echecs)
     assert solmarin.vivant(), f"the program ended during the picks; its log:\n{solmarin.log()}"
-    ecrites = [l for l in solmarin.log().splitlines() if l.strip() and l.rstrip() != QT_RAPPORT_EN_RETARD]
+    bruit = {QT_RAPPORT_EN_RETARD} if qt_du_programme(programme)[0] < QT_SANS_RAPPORT_EN_RETARD else set()
+    ecrites = [l for l in solmarin.log().splitlines() if l.strip() and l.rstrip() not in bruit]
     assert not ecrites, f"the program wrote on Wayland at {s}, where it must write nothing: {ecrites[:5]}"
