@@ -286,14 +286,15 @@ if [[ "$racine" == oui ]]; then
     for test in "${sautes_ici[@]}"; do
       raison=
       if [[ "$test" == system.wayland-echelle ]]; then
-        raison=$(grep -m1 '^skip test-wayland-echelle: Qt .* has no fractional scaling on Wayland' \
+        # pytest's summary: "SKIPPED [4] .../test_wayland_echelle.py:103: Qt 6.4 has no ..."
+        raison=$(grep -m1 -o 'test_wayland_echelle\.py:[0-9]*: Qt .* has no fractional scaling on Wayland.*' \
           "$construction/root/solmarin/build/Testing/Temporary/LastTest.log" || true)
       fi
       if [[ -z "$raison" ]]; then
         echo "FAIL $nom: $test skipped itself in the release's root" >&2
         exit 1
       fi
-      echo "skip $nom: ${raison#skip }"
+      echo "skip $nom: $test: ${raison#*: }"
       sautes+=("$test")
     done
     saute=
@@ -392,9 +393,16 @@ if ((${#paquets[@]})); then
     done
     t0=$SECONDS
     dans "cd /root/solmarin && DISPOSITION=/root/solmarin/build/disposition.env SOLMARIN_GNOME_ECHELLES=1.5 \
-      scripts/system/test-gnome-echelle.sh /usr/bin/solmarin" "$tmp/autre-gnome.log" \
+      /usr/bin/python3 -m pytest -p no:cacheprovider -rP --build=/root/solmarin/build \
+      --programme=/usr/bin/solmarin tests/system/test_gnome_echelle.py" "$tmp/autre-gnome.log" \
       "gnome-shell's picks at 1.5 on the package of $qui"
-    grep -E '^(ok|FAIL)' "$tmp/autre-gnome.log" | tail -n 3
+    grep -E '^(ok|FAIL) ' "$tmp/autre-gnome.log" | tail -n 3
+    # A skip exits 0 too: every tool was installed, so only a pass counts.
+    if ! grep -qE '^=+ 1 passed' "$tmp/autre-gnome.log"; then
+      tail -n 20 "$tmp/autre-gnome.log" >&2
+      echo "FAIL $nom: gnome-shell's picks on the package of $qui did not run" >&2
+      exit 1
+    fi
     echo "ok   $nom: gnome-shell's picks at 1.5 on the package of $qui passed, in $((SECONDS - t0)) s"
   done
   dans "DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq solmarin" "$tmp/autre.log" "apt could not remove solmarin"

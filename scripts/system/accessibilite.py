@@ -11,16 +11,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
-# The checks failed so far, for the drivers that report with verifie; and
-# what the program announced, once sur_montre and sur_annonce listen.
-echecs = []
+# What the program announced, once sur_montre and sur_annonce listen.
 annonces = []
-
-
-def verifie(condition, quoi):
-    print(("ok    " if condition else "FAIL  ") + quoi, flush=True)
-    if not condition:
-        echecs.append(quoi)
 
 
 def pompe(secondes):

@@ -2,15 +2,15 @@
 tests: the monitor's scale through org.gnome.Mutter.DisplayConfig, the pointer
 and the keyboard through org.gnome.Mutter.RemoteDesktop on a ScreenCast stream
 of the monitor (positions in the monitor's device pixels), the screen through
-org.gnome.Shell.Screenshot. Imported by gnome-echelle.py."""
+org.gnome.Shell.Screenshot. Imported by tests/system/test_gnome_echelle.py and
+test_presse_papiers_gnome.py."""
 import os
-import subprocess
 import time
 
 from gi.repository import Gio, GLib
+from PIL import Image
 
 from accessibilite import attend
-from ecran import lit_ppm
 from marqueur import PAUSE, Geste
 BTN_LEFT = 0x110
 SHIFT_L, RETOUR, FIN, EFFACE = 0xffe1, 0xff0d, 0xff57, 0xff08
@@ -156,26 +156,23 @@ class Bureau(Geste):
 
 
 def attend_hors_apercu():
-    """gnome-shell starts on its overview and leaves it when a window is
-    mapped; left that way, mutter 48 often never gives the pointer to a window
-    (wl_pointer.enter is never sent, though the cursor moves over it and the
-    keyboard works). Showing the overview again and leaving it, through the
-    shell's own property as its Super and Escape keys do, gives the pointer
-    back: waits for the shell to leave it, then does that."""
+    """gnome-shell starts on its overview, and leaves it when a window is
+    mapped, or never does; left that way, a new window often never gets the
+    keyboard, and mutter 48 often never gives it the pointer (wl_pointer.enter
+    is never sent, though the cursor moves over it). Showing the overview
+    again and leaving it, through the shell's own property as its Super and
+    Escape keys do, gives the window both: leaves the overview if the shell
+    still shows it, shows it, leaves it, each time waiting for the shell to
+    say it did."""
     shell = ("org.gnome.Shell", "/org/gnome/Shell", "org.gnome.Shell")
-
-    def attend_apercu(actif):
-        if not attend(lambda: propriete(*shell, "OverviewActive") == actif, 10.0):
-            raise RuntimeError(f"gnome-shell's overview stays {'hidden' if actif else 'shown'}")
 
     def montre(actif):
         appel(*shell[:2], "org.freedesktop.DBus.Properties", "Set",
               GLib.Variant("(ssv)", (shell[2], "OverviewActive", GLib.Variant("b", actif))))
-        attend_apercu(actif)
+        if not attend(lambda: propriete(*shell, "OverviewActive") == actif, 10.0):
+            raise RuntimeError(f"gnome-shell's overview stays {'hidden' if actif else 'shown'}")
 
-    try:
-        attend_apercu(False)
-    except RuntimeError:
+    if propriete(*shell, "OverviewActive"):
         montre(False)
     montre(True)
     montre(False)
@@ -199,8 +196,11 @@ def ecran():
                   "Screenshot", GLib.Variant("(bbs)", (False, False, chemin)), "(bs)")
     if not ok:
         raise RuntimeError("gnome-shell took no screenshot")
-    ppm = subprocess.run(["convert", chemin, "-depth", "8", "ppm:-"], check=True, capture_output=True).stdout
-    return lit_ppm(ppm)
+    # Read in this process: ImageMagick's start alone cost a sixth of each
+    # pick.
+    with Image.open(chemin) as png:
+        rvb = png.convert("RGB")
+        return rvb.width, rvb.height, rvb.tobytes()
 
 
 def couleur(image, x, y):

@@ -30,13 +30,6 @@
 #                           daemons' notes, and the loss of the X server that
 #                           they report once the session ends, are filtered
 #                           out of its output. Returns its status;
-#   demarre_sway CONF       sway's headless backend (pixman, no input device)
-#                           with the configuration CONF, logging to CONF.log,
-#                           in the private XDG_RUNTIME_DIR the caller made;
-#                           exports WAYLAND_DISPLAY and SWAYSOCK once both its
-#                           sockets exist; its pid is serveur_pid. Fails,
-#                           showing the log's end, if sway ends or is not
-#                           ready within 10 seconds;
 #   bus_accessible          inside a private session bus (dbus-run-session),
 #                           starts its accessibility bus: asking for its
 #                           address starts at-spi-bus-launcher by D-Bus
@@ -50,8 +43,6 @@
 #   saute_sans_echelle_wayland NAME PROGRAM  the same when PROGRAM's Qt cannot
 #                           follow a fractional scale on Wayland (before 6.5)
 #                           or has no Wayland plugin;
-#   en_pixels POINTS SCALE  the device coordinate of a coordinate in points
-#                           (POINTS may hold a fraction: P.5 is inside point P);
 #   charge_disposition PROGRAM  sets the window's places in points (GRAPH_X,
 #                           EDLAT_CLIC_X, LIGNE_MIDI, FENETRE_LARGEUR...) from
 #                           the disposition.env that the build writes beside
@@ -214,33 +205,6 @@ dans_une_session_dbus() {
       -e '^XIO: *fatal IO error' -e '^ *after [0-9]* requests' >&2)
 }
 
-# The first of sway's sockets in XDG_RUNTIME_DIR matching PATTERN, by name.
-socket_sway() {
-  local f
-  for f in "$XDG_RUNTIME_DIR"/$1; do
-    [[ -S "$f" ]] && { echo "${f##*/}"; return; }
-  done
-  return 1
-}
-
-sway_pret() {
-  socket_sway 'wayland-[0-9]*' >/dev/null && socket_sway 'sway-ipc.*.sock' >/dev/null
-}
-
-demarre_sway() {
-  WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
-    sway -c "$1" >"$1.log" 2>&1 &
-  serveur_pid=$!
-  if ! attend_que 10 pret_ou_fini "$serveur_pid" sway_pret || ! sway_pret; then
-    echo "sway did not start" >&2
-    grep -v '^[0-9:.]* \[DEBUG\]' "$1.log" | tail -n 20 >&2
-    return 1
-  fi
-  WAYLAND_DISPLAY=$(socket_sway 'wayland-[0-9]*')
-  SWAYSOCK=$XDG_RUNTIME_DIR/$(socket_sway 'sway-ipc.*.sock')
-  export WAYLAND_DISPLAY SWAYSOCK
-}
-
 charge_disposition() {
   local fichier=${DISPOSITION:-$(dirname "$1")/disposition.env}
   if [[ ! -r "$fichier" ]]; then
@@ -250,8 +214,6 @@ charge_disposition() {
   # shellcheck source=/dev/null # written by the build
   . "$fichier"
 }
-
-en_pixels() { awk -v p="$1" -v s="$2" 'BEGIN { printf "%d", p * s + 1e-9 }'; }
 
 exige() {
   local nom=$1 programme=$2 outil

@@ -9,7 +9,8 @@ import tempfile
 
 import pytest
 
-from session import Fenetre, Processus, application_de, attend, fenetre_visible, outil, premiere_ligne
+from session import Fenetre, Processus, application_de, attend, fenetre_visible, outil, premiere_ligne, \
+    qt_sans_echelle_wayland
 
 RACINE = pathlib.Path(__file__).resolve().parents[2]
 # The helpers the shell scripts share with these tests: the window's grid,
@@ -194,10 +195,16 @@ def bus_partage(tmp_path_factory):
 
 @pytest.fixture
 def atspi(bus_partage, monkeypatch, tmp_path):
-    """The shared session bus for this test, its accessibility bus up."""
+    """The shared session bus for this test, its accessibility bus up.
+    libatspi asks each application it meets for a bus of its own
+    (org.a11y.atspi.Application.GetApplicationBusAddress) unless
+    ATSPI_DISABLE_P2P is set; Qt's bridge does not answer that call and writes
+    a warning in the program's output, which the tests read: this process
+    reads the program over the accessibility bus only."""
     home = tmp_path / "home"
     home.mkdir(mode=0o700)
     monkeypatch.setenv("HOME", str(home))
+    monkeypatch.setenv("ATSPI_DISABLE_P2P", "1")
     monkeypatch.setenv("DBUS_SESSION_BUS_ADDRESS", bus_partage)
     assert attend(_bus_accessible_repond, 10, pas=0.1), "the accessibility bus did not answer within 10 s"
     return bus_partage
@@ -226,12 +233,14 @@ def fenetre_accessible(xvfb, atspi, lance, programme):
 class Sway:
     """sway headless and what runs beside it, as the user sway accepts:
     sway refuses to run as root (a chroot's tests, the gate), so there
-    everything of the session runs as nobody, from a folder nobody reads."""
+    everything of the session runs as nobody, from a folder nobody reads.
+    With comme_moi, it runs as the test's own user, on the test's session and
+    accessibility buses (the sway of Debian 13 and later runs as root)."""
 
-    def __init__(self, lance, dossier):
+    def __init__(self, lance, dossier, comme_moi=False):
         self.lance, self.dossier = lance, dossier
         self.comme = []
-        if os.geteuid() == 0:
+        if os.geteuid() == 0 and not comme_moi:
             self.comme = [outil("setpriv"), "--reuid=65534", "--regid=65534", "--clear-groups"]
             os.chown(dossier, 65534, 65534)
         self.run = dossier / "run"
@@ -282,14 +291,95 @@ class Sway:
                               **options)
 
 
+def _sway(lance, monkeypatch, comme_moi):
+    outil("sway")
+    dossier = pathlib.Path(tempfile.mkdtemp(prefix="solmarin-sway-"))
+    monkeypatch.delenv("DISPLAY", raising=False)
+    session = Sway(lance, dossier, comme_moi)
+    try:
+        yield session
+    finally:
+        session.termine()
+        shutil.rmtree(dossier, ignore_errors=True)
+
+
 @pytest.fixture
 def sway(lance, monkeypatch):
     """sway: Sway(...).demarre(CONFIGURATION) starts it, ready once both its
     sockets exist; it ends with the test."""
-    outil("sway")
-    dossier = pathlib.Path(tempfile.mkdtemp(prefix="solmarin-sway-"))
-    monkeypatch.delenv("DISPLAY", raising=False)
-    session = Sway(lance, dossier)
-    yield session
-    session.termine()
-    shutil.rmtree(dossier, ignore_errors=True)
+    yield from _sway(lance, monkeypatch, False)
+
+
+@pytest.fixture
+def sway_accessible(lance, monkeypatch, atspi):
+    """The same sway, its session run as the test's user on the shared
+    session bus, so that the program's objects reach this process's pyatspi."""
+    yield from _sway(lance, monkeypatch, True)
+
+
+def _nom_present(nom):
+    """NAME is owned on the session bus."""
+    r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                        "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{nom}"],
+                       capture_output=True, text=True)
+    return r.returncode == 0 and "boolean true" in r.stdout
+
+
+@pytest.fixture
+def gnome(atspi, lance, programme, monkeypatch, tmp_path):
+    """gnome-shell headless on Wayland, on the shared session bus:
+    gnome(SIZE) starts one with a virtual monitor of SIZE (1920x1080), ending
+    the one before, and returns it once its remote desktop, its screenshots
+    and its Wayland socket are there. Around it: a private system bus, which
+    answers that logind, the accounts and the network do not run; the
+    settings from a key file, not dconf (fractional scales, which mutter 48
+    keeps behind an experimental feature, on by default from mutter 50; no
+    animations; no key repeat, since each key of the remote desktop is a
+    D-Bus call of its own, and a late release would repeat it); PipeWire for
+    the screen-cast stream the remote desktop needs. It needs a Qt that
+    follows fractional scales on Wayland (6.5 or later)."""
+    raison = qt_sans_echelle_wayland(programme)
+    if raison:
+        pytest.skip(raison)
+    for nom in ("gnome-shell", "pipewire", "convert", "dbus-daemon"):
+        outil(nom)
+    pytest.importorskip("pyatspi", reason="python3-pyatspi is not installed")
+    pytest.importorskip("PIL", reason="python3-pil is not installed")
+    systeme, adresse = _lance_et_lit(
+        lance, "bus-systeme", lambda fd: ["dbus-daemon", "--config-file=/usr/share/dbus-1/session.conf",
+                                          "--nofork", "--nopidfile", f"--print-address={fd}"])
+    assert adresse, f"the private system bus did not start within 10 s; its log:\n{systeme.log()}"
+    monkeypatch.setenv("DBUS_SYSTEM_BUS_ADDRESS", adresse)
+    configuration = tmp_path / "config"
+    (configuration / "glib-2.0" / "settings").mkdir(parents=True)
+    (configuration / "glib-2.0" / "settings" / "keyfile").write_text(
+        "[org/gnome/mutter]\nexperimental-features=['scale-monitor-framebuffer']\n"
+        "[org/gnome/desktop/interface]\nenable-animations=false\n"
+        "[org/gnome/desktop/peripherals/keyboard]\nrepeat=false\n")
+    monkeypatch.setenv("GSETTINGS_BACKEND", "keyfile")
+    monkeypatch.setenv("XDG_CONFIG_HOME", str(configuration))
+    # Where the screenshots go (bureau_gnome.ecran), kept with the test.
+    monkeypatch.setenv("TMPDIR", str(tmp_path))
+    run = pathlib.Path(os.environ["XDG_RUNTIME_DIR"])
+    pw = lance("pipewire", nom="pipewire")
+    assert attend(lambda: (run / "pipewire-0").is_socket() or not pw.vivant(), 10, pas=0.05) and pw.vivant(), \
+        f"PipeWire did not start within 10 s; its log:\n{pw.log()}"
+    courant = []
+
+    def pret():
+        return _nom_present("org.gnome.Mutter.RemoteDesktop") and _nom_present("org.gnome.Shell.Screenshot") \
+            and (run / "wayland-0").is_socket()
+
+    def demarre(taille="1920x1080"):
+        while courant:
+            courant.pop().termine()
+        monkeypatch.delenv("WAYLAND_DISPLAY", raising=False)
+        shell = lance("gnome-shell", "--headless", "--wayland", "--no-x11", "--virtual-monitor", taille,
+                      nom=f"gnome-shell-{taille}")
+        courant.append(shell)
+        assert attend(lambda: pret() or not shell.vivant(), 60, pas=0.1) and shell.vivant() and pret(), \
+            "gnome-shell did not start within 60 s; its log's end:\n" + "\n".join(shell.log().splitlines()[-30:])
+        monkeypatch.setenv("WAYLAND_DISPLAY", "wayland-0")
+        return shell
+
+    return demarre

@@ -2,6 +2,8 @@
 condition, start and end a process whatever happens, find the program's
 window on an X server. The fixtures of conftest.py are built from these."""
 import os
+import pathlib
+import re
 import select
 import shutil
 import signal
@@ -169,3 +171,26 @@ class Fenetre:
     def boite_ouverte(self):
         import pyatspi
         return any(o.getRole() in (pyatspi.ROLE_DIALOG, pyatspi.ROLE_ALERT) for o in self.app if o is not None)
+
+
+def qt_du_programme(programme):
+    """The program's Qt: (major, minor) and the folder of its libraries, as
+    the dynamic linker finds them; (None, None) if it finds none."""
+    liens = subprocess.run(["ldd", str(programme)], capture_output=True, text=True).stdout
+    coeur = re.search(r"libQt6Core\.so[^ ]* => (\S+)", liens)
+    version = re.search(r"libQt6Core\.so\.([0-9]+)\.([0-9]+)", os.path.realpath(coeur.group(1))) if coeur else None
+    if version is None:
+        return None, None
+    return tuple(map(int, version.groups())), pathlib.Path(coeur.group(1)).parent
+
+
+def qt_sans_echelle_wayland(programme):
+    """Why the program's Qt cannot follow a fractional scale on Wayland
+    (older than 6.5, or no Wayland plugin), or None."""
+    version, dossier = qt_du_programme(programme)
+    if version is None or version < (6, 5):
+        quelle = ".".join(map(str, version)) if version else "of unknown version"
+        return f"Qt {quelle} has no fractional scaling on Wayland (6.5 or later)"
+    if not list((dossier / "qt6/plugins/platforms").glob("libqwayland*.so")):
+        return "Qt's Wayland plugin (qt6-wayland) is not installed"
+    return None

@@ -1,67 +1,69 @@
-#!/usr/bin/python3
 """Picks days on the chart of the program under gnome-shell, headless on
 Wayland, at the scales mutter offers for its virtual monitor, as a user
 does: the scale set through org.gnome.Mutter.DisplayConfig, the pointer and
 the keyboard through org.gnome.Mutter.RemoteDesktop on a ScreenCast stream of
 the monitor (positions are the monitor's device pixels), the screen read back
-through org.gnome.Shell.Screenshot and the date field over AT-SPI. Used by
-scripts/system/test-gnome-echelle.sh, inside the session it starts, with
-gnome-shell running.
+through org.gnome.Shell.Screenshot and the date field over AT-SPI.
 
-  gnome-echelle.py PROGRAM LOG SCALE...
-      SCALE: a scale mutter offers, to 1/1000 (1.739 is 1.7391304...), and
-      one it does not offer fails; or "toutes", every scale it offers for
-      the monitor; or "quelques", three of them (see choisies).
-
-For each scale: starts PROGRAM, types 48.85 and 21/06/2024, presses Return,
-then on each device column of days 96 to 107 (to the first column of day
-108), with the pointer on the column's corner, and on those of days 96 to
-101 a quarter, a half and three quarters into it too (the remote-desktop
+For each scale: starts the program, types 48.85 and 21/06/2024, presses
+Return, then on each device column of days 96 to 107 (to the first column of
+day 108), with the pointer on the column's corner, and on those of days 96
+to 101 a quarter, a half and three quarters into it too (the remote-desktop
 pointer takes fractions of a device pixel): presses, moves one device pixel
 down and releases. After each pick the screen must show exactly one red
 marker on the chart's noon row, of the day in the date field, under the
 device pixel nearest to the pointer, where the cursor's tip is drawn (on a
-pixel's half, either of the two). Prints one line per scale, with the wrong
-picks at each offset; exit status 1 if any pick is wrong.
-"""
+pixel's half, either of the two).
+
+By default 1920 x 1080 at three scales mutter offers there (see choisies):
+the fractional one nearest 1.5, the largest fractional one and 2 (1.5, 2.308
+and 2 on mutter 48; 1.5, 1.667 and 2 on mutter 50);
+SOLMARIN_GNOME_ECHELLES=toutes runs every scale mutter offers at 1920 x 1080
+and 3000 x 2000, a longer run; SOLMARIN_GNOME_ECHELLES="1.5 2" those scales
+only (one mutter does not offer fails), and SOLMARIN_GNOME_TAILLES
+("3000x2000") other monitor sizes. The screen of each scale's first wrong
+pick is kept in the test's folder (ecran-faux-SCALE.png)."""
 import os
 import shutil
-import subprocess
-import sys
 
-from gi.repository import GLib
+import pytest
 
-from accessibilite import Patience, attend, champ_date, texte
-from bureau_gnome import RETOUR, Bureau, attend_hors_apercu, autorise_captures, couleur, \
-    ecran, met_echelle, moniteur
-import disposition
+from accessibilite import Patience, attend, texte
 from ecran import bord, pixel_dans_le_point, pixel_du_graph_reechantillonne, pixels_du_curseur, \
     premier_pixel_du_point
 from marqueur import PointeurAbsent, centre_du_rouge, jour_de, rouges, sous_le_rouge
 
-# Where things lie in the window, in points, as the build wrote them beside
-# the program (or in $DISPOSITION).
-D = disposition.lit(sys.argv[1] if len(sys.argv) > 1 else None)
-LATITUDE = (D["EDLAT_CLIC_X"], D["EDLAT_CLIC_Y"])
-DATE = (D["EDDAT_CLIC_X"], D["EDDAT_CLIC_Y"])
-GRAPHE_X = D["GRAPH_X"]
-GAUCHE_TRACE = D["TRACE_GAUCHE"]
 PREMIER_JOUR, DERNIER_JOUR = 96, 107
 # Fractions of a device pixel the pointer goes to inside a column, and the
 # last day whose columns get them all; the others get the corner only.
 DECALAGES, DERNIER_JOUR_DECALE = (0, 0.25, 0.5, 0.75), 101
 JAUNE = (255, 255, 0)  # daylight on the plot
-MIDI = D["GRAPH_Y"] + D["LIGNE_MIDI"]  # the noon row, in points of the window
 # Seconds for the screen and the field to show a step's outcome: only against
 # a hang. After three misses at a scale (a broken scale), the short one.
 ATTENTE, ATTENTE_COURTE = 20.0, 0.5
 RETAPE = 3.0  # seconds before a click or the inputs are tried again
+# mutter sometimes never gives the window the pointer, whatever the load,
+# for the whole life of one gnome-shell: the scales it did not reach run
+# again under a new one, three gnome-shells at most.
+ESSAIS = 3
+DEMANDEES = os.environ.get("SOLMARIN_GNOME_ECHELLES", "")
+TAILLES = os.environ.get("SOLMARIN_GNOME_TAILLES", "").split() or \
+    (["1920x1080", "3000x2000"] if DEMANDEES == "toutes" else ["1920x1080"])
+
+
+def places(D):
+    """Where things lie in the window, in points, as the build wrote them:
+    the latitude and date fields' click points, the chart's left edge, the
+    plot's left margin and the noon row."""
+    return ((D["EDLAT_CLIC_X"], D["EDLAT_CLIC_Y"]), (D["EDDAT_CLIC_X"], D["EDDAT_CLIC_Y"]), D["GRAPH_X"],
+            D["TRACE_GAUCHE"], D["GRAPH_Y"] + D["LIGNE_MIDI"])
 
 
 def trace(image, s):
     """The plot on the screen, in device pixels: its left edge (where the
     first row holding a long run of daylight starts) and the noon row (the
     middle of day 100's daylight). None while the window is not painted."""
+    from bureau_gnome import couleur
     largeur, hauteur, pixels = image
     jaune = bytes(JAUNE) * 100
     for y in range(0, hauteur, 4):
@@ -76,9 +78,12 @@ def trace(image, s):
     return None
 
 
-def pique(s, bureau, champ):
-    """The picks at scale s with the pointer and keyboard of bureau; returns
-    (wrong picks, number of columns, where)."""
+def pique(s, bureau, champ, D):
+    """The picks at scale s with the pointer and keyboard of bureau, on the
+    window whose places are D; returns (wrong picks, number of columns,
+    where)."""
+    from bureau_gnome import RETOUR, ecran
+    LATITUDE, DATE, GRAPHE_X, GAUCHE_TRACE, MIDI = places(D)
     def repere_sur(image):
         repere = trace(image, s)
         return repere and (repere, image)
@@ -178,69 +183,65 @@ def choisies(offertes, demandees):
     return pres, [a for a in demandees if not any(abs(e - float(a)) < 1e-3 for e in offertes)]
 
 
-def main():
-    programme, journal = sys.argv[1], sys.argv[2]
-    autorise_captures()
-    _, connecteur, _, largeur, hauteur, offertes = moniteur()
-    echelles, absentes = choisies(offertes, sys.argv[3:])
-    print(f"gnome {largeur}x{hauteur}: mutter offers the scales {' '.join(f'{e:g}' for e in offertes)}",
-          flush=True)
-    statut = 0
-    for a in absentes:
-        print(f"FAIL gnome {largeur}x{hauteur} {a}: mutter does not offer this scale", file=sys.stderr, flush=True)
-        statut = 1
-    # With SOLMARIN_GNOME_A_REFAIRE=FILE, a scale where the pointer never
-    # reached the window is written to FILE, for a new gnome-shell to run.
-    a_refaire = os.environ.get("SOLMARIN_GNOME_A_REFAIRE")
-    for s in echelles:
-        try:
-            met_echelle(s)
-        except GLib.Error as e:
-            # mutter 48 offers 3.003 for 3000 x 2000, then refuses it: the
-            # logical size it gives is not whole.
-            print(f"skip gnome {largeur}x{hauteur} {s:g}: mutter refuses the scale it offers: {e.message}",
-                  flush=True)
-            continue
-        bureau = prog = None
-        try:
-            # The pointer exists before the window, away from it.
-            bureau = Bureau(connecteur)
-            with open(journal, "a") as j:
-                prog = subprocess.Popen([programme], stdout=j, stderr=subprocess.STDOUT,
-                                        env=dict(os.environ, QT_QPA_PLATFORM="wayland",
-                                                 QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-            champ = champ_date()
-            if champ is None:
-                raise RuntimeError("no date field on the accessibility bus")
-            attend_hors_apercu()
-            faux, n, ou = pique(s, bureau, champ)
-            if faux:
-                print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {ou}: {len(faux)} of {n} picks do not"
-                      f" show one marker, of the day in the date field, under the pointer: {' '.join(faux)}",
-                      file=sys.stderr, flush=True)
-                statut = 1
-            else:
-                print(f"ok   gnome {largeur}x{hauteur} {s:g}: {ou}: one marker, of the day in the date field,"
-                      f" under the pointer at all {n} picks", flush=True)
-        except PointeurAbsent as e:
-            if a_refaire:
-                print(f"     gnome {largeur}x{hauteur} {s:g}: {e}; again under a new gnome-shell", flush=True)
-                with open(a_refaire, "a") as f:
-                    f.write(f"{s!r}\n")
-            else:
-                print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {e}", file=sys.stderr, flush=True)
-                statut = 1
-        except (RuntimeError, GLib.Error) as e:
-            print(f"FAIL gnome {largeur}x{hauteur} {s:g}: {e}", file=sys.stderr, flush=True)
-            statut = 1
-        finally:
-            if prog is not None:
-                prog.terminate()
-                prog.wait()
-            if bureau is not None:
-                bureau.arrete()
-    return statut
+@pytest.mark.parametrize("taille", TAILLES)
+def test_each_pick_shows_the_day_under_the_cursors_tip_at_mutters_scales(taille, gnome, lance, programme,
+                                                                          disposition, tmp_path):
+    from gi.repository import GLib
 
+    from accessibilite import champ_date
+    from bureau_gnome import Bureau, attend_hors_apercu, autorise_captures, met_echelle, moniteur
 
-if __name__ == "__main__":
-    sys.exit(main())
+    demandees = DEMANDEES.split() or ["quelques"]
+    echecs, reste, offertes = [], None, None
+    for essai in range(1, ESSAIS + 1):
+        gnome(taille)
+        autorise_captures()
+        _, connecteur, _, largeur, hauteur, offertes = moniteur()
+        if reste is None:
+            reste, absentes = choisies(offertes, demandees)
+            echecs += [f"{taille} {a}: mutter does not offer this scale ({offertes})" for a in absentes]
+        print(f"gnome {largeur}x{hauteur}: mutter offers the scales {' '.join(f'{e:g}' for e in offertes)}")
+        a_refaire = []
+        for s in reste:
+            try:
+                met_echelle(s)
+            except GLib.Error as e:
+                # mutter 48 offers 3.003 for 3000 x 2000, then refuses it: the
+                # logical size it gives is not whole.
+                print(f"skip gnome {taille} {s:g}: mutter refuses the scale it offers: {e.message}")
+                continue
+            bureau = prog = None
+            try:
+                # The pointer exists before the window, away from it.
+                bureau = Bureau(connecteur)
+                prog = lance(programme, env={"QT_QPA_PLATFORM": "wayland", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
+                             nom=f"programme-{s:g}")
+                champ = champ_date()
+                if champ is None:
+                    raise RuntimeError(f"no date field on the accessibility bus; the program's log:\n{prog.log()}")
+                attend_hors_apercu()
+                faux, n, ou = pique(s, bureau, champ, disposition)
+                if faux:
+                    echecs.append(f"{taille} {s:g}: {ou}: {len(faux)} of {n} picks do not show one marker,"
+                                  f" of the day in the date field, under the pointer: {' '.join(faux)}"
+                                  f" (the screens: {tmp_path})")
+                else:
+                    print(f"ok   gnome {taille} {s:g}: {ou}: one marker, of the day in the date field,"
+                          f" under the pointer at all {n} picks")
+            except PointeurAbsent as e:
+                if essai < ESSAIS:
+                    print(f"     gnome {taille} {s:g}: {e}; again under a new gnome-shell")
+                    a_refaire.append(s)
+                else:
+                    echecs.append(f"{taille} {s:g}: {e}, under {ESSAIS} gnome-shells")
+            except (RuntimeError, GLib.Error) as e:
+                echecs.append(f"{taille} {s:g}: {e}")
+            finally:
+                if prog is not None:
+                    prog.termine()
+                if bureau is not None:
+                    bureau.arrete()
+        reste = a_refaire
+        if not reste:
+            break
+    assert not echecs, "under gnome-shell: " + "; ".join(echecs)
