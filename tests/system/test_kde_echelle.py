@@ -173,7 +173,8 @@ def a_cote(faux, cotes):
 
 
 @pytest.mark.parametrize("kwin", ECHELLES, indirect=True)
-def test_each_pick_is_the_cursors_day_or_beside_it_only_where_kwin_rounds(kwin, lance, programme, disposition):
+def test_each_pick_is_the_cursors_day_or_beside_it_only_where_kwin_rounds(kwin, lance, programme, disposition,
+                                                                           tmp_path):
     from gi.repository import GLib
 
     from accessibilite import champ_date
@@ -242,4 +243,5 @@ def test_each_pick_is_the_cursors_day_or_beside_it_only_where_kwin_rounds(kwin, 
         if bureau is not None:
             bureau.arrete()
         fenetres.arrete()
-    assert not echecs, "under kwin_wayland: " + "; ".join(echecs)
+    assert not echecs, "under kwin_wayland: " + "; ".join(echecs) + \
+        f" (the last screen, ecran.ppm, and kwin's and the program's logs: {tmp_path})"
