@@ -80,7 +80,7 @@ system's own package manager what "$but" needs:
            with pyatspi, Qt 6's Wayland plugin, wl-clipboard
   kde      kwin_wayland with the Breeze decoration, kscreen-doctor, KDE's
            Wayland protocols, Xvfb, ImageMagick, Python 3 with pyatspi and
-           pywayland, Qt 6's Wayland plugin
+           pywayland, pytest, Qt 6's Wayland plugin
   check    all of the above, and clang with its libFuzzer runtime (compiler-rt),
            clang-format, clang-tidy and clazy of clang $ANALYSE_LLVM,
            desktop-file-utils, appstream, debootstrap, ccache, iproute2 (ip)
@@ -176,9 +176,11 @@ POUR_GNOME=(gnome-shell mutter-common-bin pipewire imagemagick python3-pyatspi a
 # kwin_wayland drawing its output into a window of Xvfb, read with
 # ImageMagick; Breeze, KDE's window decoration; kscreen-doctor sets the
 # output's scale; the pointer comes from kwin's fake-input protocol (its
-# description in plasma-wayland-protocols, spoken with pywayland).
+# description in plasma-wayland-protocols, spoken with pywayland); pytest
+# runs it.
 POUR_KDE=(kwin-wayland kwin-style-breeze libkscreen-bin plasma-wayland-protocols python3-pywayland
-  python3-cffi-backend xvfb imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland)
+  python3-cffi-backend xvfb imagemagick python3-pyatspi at-spi2-core dbus qt6-wayland
+  python3-pytest python3-pytest-timeout)
 # ccache keeps the gate's compilations across its runs (scripts/gate/check.sh);
 # ip brings up the loopback of the network namespace in which the longer run's
 # make check as a user runs (scripts/gate/test-utilisateur.sh); shellcheck

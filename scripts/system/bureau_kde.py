@@ -5,7 +5,9 @@ pywayland), the window's place through a KWin script, the screen read from
 the X server. kwin takes pointer positions in the logical coordinates of
 its layout, in 1/256 of a point; Bureau takes them in device pixels of the
 output, a fraction of one included, and knows where kwin's scene then draws
-the pointer (Bureau.position). Imported by kde-echelle.py."""
+the pointer (Bureau.position). Imported by tests/system/test_kde_echelle.py,
+whose fixture (tests/system/kwin.py) starts kwin and sets the session bus
+first."""
 import math
 import os
 import subprocess
@@ -154,6 +156,11 @@ class Fenetres:
         info = Gio.DBusNodeInfo.new_for_xml(self.XML).interfaces[0]
         self.enregistrement = bus.register_object("/Fenetre", info, self.appel, None, None)
         self.numero = 0
+
+    def arrete(self):
+        """Takes the object off the bus, which the next Fenetres of this
+        process puts there again."""
+        bus.unregister_object(self.enregistrement)
 
     def appel(self, _c, _e, _chemin, _iface, methode, arguments, invocation):
         if methode == "Place":

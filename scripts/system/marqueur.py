@@ -1,7 +1,7 @@
 """The day picked on the chart, as the screen and the date field show it, for
-the pick sweeps of tests/system/test_wayland_echelle.py (sway) and
-test_gnome_echelle.py (gnome-shell) and of scripts/system/kde-echelle.py
-(kwin), and the gestures of the last two."""
+the pick sweeps of tests/system/test_wayland_echelle.py (sway),
+test_gnome_echelle.py (gnome-shell) and test_kde_echelle.py (kwin), and the
+gestures of the last two."""
 import time
 
 import pyatspi
