@@ -262,9 +262,19 @@ void BM_PasDuCurseurGraph_Plancher(benchmark::State& state) {
 }
 
 // Scales from 1 to 4 that desktops offer.
+constexpr int EchellesDesBureaux[] = {100, 125, 150, 200, 250, 300, 400};
 void Echelles(benchmark::internal::Benchmark* Banc) {
-    for (int echelle : {100, 125, 150, 200, 250, 300, 400})
+    for (int echelle : EchellesDesBureaux)
         Banc->Arg(echelle);
+    Banc->Unit(benchmark::kMicrosecond);
+}
+
+// The same above 1, where the chart has device pixels of its own: at 1 it
+// shows the bitmap itself, and a timed part of well under a microsecond
+// beside the untimed plot would make the run minutes long.
+void EchellesAgrandies(benchmark::internal::Benchmark* Banc) {
+    for (int echelle : EchellesDesBureaux)
+        if (echelle > 100) Banc->Arg(echelle);
     Banc->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_PeintureGraph)->Apply(Echelles);
@@ -272,7 +282,7 @@ BENCHMARK(BM_PeintureMarqueur)->Apply(Echelles);
 BENCHMARK(BM_MiseAJourGraph)->Apply(Echelles);
 BENCHMARK(BM_MiseAJourGraph_Plancher)->Apply(Echelles);
 BENCHMARK(BM_MiseAJourGraph_PlancherCopie)->Apply(Echelles);
-BENCHMARK(BM_MiseAJourEcran)->Apply(Echelles);
+BENCHMARK(BM_MiseAJourEcran)->Apply(EchellesAgrandies);
 BENCHMARK(BM_DeplacementMarqueur)->Apply(Echelles);
 BENCHMARK(BM_DeplacementMarqueur_Plancher)->Apply(Echelles);
 BENCHMARK(BM_PageSuivante)->Apply(Echelles);
