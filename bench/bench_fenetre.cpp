@@ -5,13 +5,14 @@
 // the date and the four results); and the chart's paint at several scales,
 // whole and as a move repaints it. The chart's paths at each scale stand
 // beside their floors: the memset or the copy of the device pixels they show,
-// and the year table.
+// and the year table; the chart's update also beside a memset and a copy.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QSlider>
+#include <QTransform>
 #include <cmath>
 #include <cstring>
 
@@ -166,6 +167,38 @@ void BM_MiseAJourGraph_Plancher(benchmark::State& state) {
     }
 }
 
+// The plot drawn again (not timed), then its device pixels brought up to
+// date and not shown: the chart's own part of BM_MiseAJourGraph, against the
+// same memset.
+void BM_MiseAJourEcran(benchmark::State& state) {
+    GraphAEchelle graph(state);
+    // The device transform of a paint of the whole chart at that scale.
+    const QTransform versEcran = QTransform::fromScale(graph.Echelle, graph.Echelle);
+    for (auto _ : state) {
+        state.PauseTiming();
+        DessineAnnee(graph.Form1.Graph->Canevas(), graph.Form1.Annee, graph.Form1.JourSel);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(graph.Form1.Graph->EcranAJour(versEcran).constBits());
+    }
+}
+
+// A second floor for BM_MiseAJourGraph: a memset of the chart's device bytes
+// and their copy into another image, as the update writes its device pixels
+// and the paint copies them onto the painted surface. The memset's image
+// alone stays in the processor's second-level cache from one run to the
+// next; the two images do not, from 1.25 up on a cache of 1 MiB.
+void BM_MiseAJourGraph_PlancherCopie(benchmark::State& state) {
+    const GraphAEchelle graph(state);
+    QImage pixels(graph.Ecran.size(), QImage::Format_RGB32);
+    QImage ecran(graph.Ecran.size(), QImage::Format_RGB32);
+    for (auto _ : state) {
+        std::memset(pixels.bits(), static_cast<int>(state.iterations() & 0xFF),
+                    static_cast<size_t>(pixels.sizeInBytes()));
+        std::memcpy(ecran.bits(), pixels.constBits(), static_cast<size_t>(ecran.sizeInBytes()));
+        benchmark::DoNotOptimize(ecran.constBits());
+    }
+}
+
 // One move of a slow drag: the marker goes to the next day and back, erased
 // and drawn, then shown.
 void BM_DeplacementMarqueur(benchmark::State& state) {
@@ -229,15 +262,27 @@ void BM_PasDuCurseurGraph_Plancher(benchmark::State& state) {
 }
 
 // Scales from 1 to 4 that desktops offer.
+constexpr int EchellesDesBureaux[] = {100, 125, 150, 200, 250, 300, 400};
 void Echelles(benchmark::internal::Benchmark* Banc) {
-    for (int echelle : {100, 125, 150, 200, 250, 300, 400})
+    for (int echelle : EchellesDesBureaux)
         Banc->Arg(echelle);
+    Banc->Unit(benchmark::kMicrosecond);
+}
+
+// The same above 1, where the chart has device pixels of its own: at 1 it
+// shows the bitmap itself, and a timed part of well under a microsecond
+// beside the untimed plot would make the run minutes long.
+void EchellesAgrandies(benchmark::internal::Benchmark* Banc) {
+    for (int echelle : EchellesDesBureaux)
+        if (echelle > 100) Banc->Arg(echelle);
     Banc->Unit(benchmark::kMicrosecond);
 }
 BENCHMARK(BM_PeintureGraph)->Apply(Echelles);
 BENCHMARK(BM_PeintureMarqueur)->Apply(Echelles);
 BENCHMARK(BM_MiseAJourGraph)->Apply(Echelles);
 BENCHMARK(BM_MiseAJourGraph_Plancher)->Apply(Echelles);
+BENCHMARK(BM_MiseAJourGraph_PlancherCopie)->Apply(Echelles);
+BENCHMARK(BM_MiseAJourEcran)->Apply(EchellesAgrandies);
 BENCHMARK(BM_DeplacementMarqueur)->Apply(Echelles);
 BENCHMARK(BM_DeplacementMarqueur_Plancher)->Apply(Echelles);
 BENCHMARK(BM_PageSuivante)->Apply(Echelles);
