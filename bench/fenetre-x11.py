@@ -27,16 +27,20 @@ import sys
 import tempfile
 import time
 
-# Where the window lies, in points (app/Disposition.h).
-LARGEUR_FENETRE, HAUTEUR_FENETRE = 441, 419
-Y_FENETRE = 194
-X_GRAPH, Y_GRAPH = 41, 144
-GAUCHE_TRACE = 20
-EDLAT_CLIC = (155, 28)
-CALCULER_CLIC = (80, 103)
-CURSEUR_CLIC = (12, 228)  # on the slider's part inside the window
+# Where the window lies, in points, as the build writes it beside the program
+# (disposition.env, read by the system tests' helper).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "system"))
+import disposition  # noqa: E402
+
+# Filled from the disposition.env beside the first program, before any window.
+PLACES = {}
 # The windows lie side by side from the screen's left edge, this far apart.
-PAS_FENETRES = LARGEUR_FENETRE + 10
+ECART_FENETRES = 10
+
+
+def pas_fenetres():
+    return PLACES["FENETRE_LARGEUR"] + ECART_FENETRES
+
 
 PAS_DRAG = 0.004     # seconds between two moves: each one reaches the program
 PAS_CURSEUR = 0.012  # and between two slider steps
@@ -84,7 +88,7 @@ class Fenetre:
         # Side by side, so that each gets its own pointer and keys; there is
         # no window manager, the server moves it as asked.
         xdotool("windowmove", "--sync", self.id, int(place * self.echelle),
-                int(Y_FENETRE * self.echelle))
+                int(PLACES["FENETRE_Y"] * self.echelle))
         attend_repos(self.processus.pid)
         sortie = subprocess.run(["xdotool", "getwindowgeometry", "--shell", self.id],
                                 check=True, capture_output=True, text=True).stdout
@@ -118,8 +122,8 @@ class Fenetre:
         return (temps_cpu(self.processus.pid) - debut) / nombre / 1000  # µs an action
 
     def glisse(self, actions):
-        ligne = Y_GRAPH + 136
-        premiere = X_GRAPH + GAUCHE_TRACE + 100
+        ligne = PLACES["GRAPH_Y"] + PLACES["LIGNE_MIDI"]
+        premiere = PLACES["GRAPH_X"] + PLACES["TRACE_GAUCHE"] + 100
         xdotool("mousemove", *self.pixel(premiere, ligne), "mousedown", 1)
         commande = []
         for i in range(1, actions + 1):
@@ -129,7 +133,7 @@ class Fenetre:
         return duree
 
     def curseur(self, actions):
-        self.clique(*CURSEUR_CLIC)
+        self.clique(PLACES["CURLAT_CLIC_X"], PLACES["CURLAT_CLIC_Y"])
         commande = []
         for i in range(actions):
             commande += ["key", "Up" if i % 2 == 0 else "Down", "sleep", PAS_CURSEUR]
@@ -168,14 +172,15 @@ def main():
     parseur.add_argument("programmes", nargs="+", metavar="NAME=PROGRAM")
     options = parseur.parse_args()
     programmes = [p.split("=", 1) for p in options.programmes]
+    PLACES.update(disposition.lit(programmes[0][1]))
 
     print("| scale | action | " + " | ".join(f"{nom} µs (÷ floor)" for nom, _ in programmes) +
           " | floor µs |")
     print("|---|---|" + "---|" * (len(programmes) + 1))
     for echelle in options.echelles:
         with tempfile.TemporaryDirectory() as dossier:
-            largeur = int(((len(programmes) + 1) * PAS_FENETRES + 10) * echelle)
-            hauteur = int((Y_FENETRE + HAUTEUR_FENETRE + 20) * echelle)
+            largeur = int(((len(programmes) + 1) * pas_fenetres() + ECART_FENETRES) * echelle)
+            hauteur = int((PLACES["FENETRE_Y"] + PLACES["FENETRE_HAUTEUR"] + 20) * echelle)
             serveur, affichage = demarre_xvfb(dossier, largeur, hauteur)
             os.environ["DISPLAY"] = affichage  # for xdotool
             fenetres = []
@@ -187,14 +192,14 @@ def main():
                 env.pop("WAYLAND_DISPLAY", None)
                 journal = open(os.path.join(dossier, "programmes.log"), "w")
                 for k, (nom, programme) in enumerate(programmes):
-                    f = Fenetre(nom, [programme], echelle, env, journal, 10 + k * PAS_FENETRES)
+                    f = Fenetre(nom, [programme], echelle, env, journal, ECART_FENETRES + k * pas_fenetres())
                     # A plot at 45° of today's date, as the user makes it.
-                    f.clique(*EDLAT_CLIC)
+                    f.clique(PLACES["EDLAT_CLIC_X"], PLACES["EDLAT_CLIC_Y"])
                     xdotool("type", "45")
-                    f.clique(*CALCULER_CLIC)
+                    f.clique(PLACES["CALCULER_CLIC_X"], PLACES["CALCULER_CLIC_Y"])
                     fenetres.append(f)
                 fenetres.append(Fenetre("floor", [options.plancher], echelle, env, journal,
-                                        10 + len(programmes) * PAS_FENETRES))
+                                        ECART_FENETRES + len(programmes) * pas_fenetres()))
                 mesures = {(f.nom, a): [] for f in fenetres for a in ("drag", "slider")}
                 for _ in range(options.tours):
                     for f in fenetres:

@@ -37,6 +37,11 @@ int main() {
     EcritPlace("INDICE_DATE", Disposition::Label4);
     EcritPlace("FLECHE", Disposition::Image1);
     EcritPlace("CALCULER", Disposition::Calculer);
+    // The slider starts left of the window: its click lands in the middle of
+    // the part inside it.
+    EcritPlace("CURLAT",
+               {0, Disposition::CurLat.Y, Disposition::CurLat.X + Disposition::CurLat.Largeur,
+                Disposition::CurLat.Hauteur});
     EcritPlace("GRAPH",
                {Disposition::XGraph, Disposition::YGraph, Geometrie::Largeur, Geometrie::Hauteur});
     // The plot inside the chart: day index i is chart column TRACE_GAUCHE + i;
