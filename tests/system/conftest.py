@@ -9,7 +9,7 @@ import tempfile
 
 import pytest
 
-from session import Fenetre, Processus, application_de, attend, fenetre_visible, outil, premiere_ligne, \
+from session import Fenetre, Processus, application_de, attend, fenetre_visible, nom_present, outil, premiere_ligne, \
     qt_sans_echelle_wayland
 
 RACINE = pathlib.Path(__file__).resolve().parents[2]
@@ -317,14 +317,6 @@ def sway_accessible(lance, monkeypatch, atspi):
     yield from _sway(lance, monkeypatch, True)
 
 
-def _nom_present(nom):
-    """NAME is owned on the session bus."""
-    r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
-                        "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{nom}"],
-                       capture_output=True, text=True)
-    return r.returncode == 0 and "boolean true" in r.stdout
-
-
 @pytest.fixture
 def gnome(atspi, lance, programme, monkeypatch, tmp_path):
     """gnome-shell headless on Wayland, on the shared session bus:
@@ -367,7 +359,7 @@ def gnome(atspi, lance, programme, monkeypatch, tmp_path):
     courant = []
 
     def pret():
-        return _nom_present("org.gnome.Mutter.RemoteDesktop") and _nom_present("org.gnome.Shell.Screenshot") \
+        return nom_present("org.gnome.Mutter.RemoteDesktop") and nom_present("org.gnome.Shell.Screenshot") \
             and (run / "wayland-0").is_socket()
 
     def demarre(taille="1920x1080"):

@@ -12,7 +12,7 @@ import subprocess
 
 import pytest
 
-from session import attend, outil, qt_sans_echelle_wayland
+from session import attend, nom_present, outil, qt_sans_echelle_wayland
 
 # The output's size in device pixels; kwin's window, alone on Xvfb's screen,
 # lies at its corner, one X pixel a device pixel.
@@ -27,15 +27,6 @@ class Kwin:
 
     def __init__(self, echelle, taille, processus):
         self.echelle, self.taille, self.processus = echelle, taille, processus
-
-
-def nom_present(nom):
-    """NAME is owned on the session bus."""
-    from gi.repository import Gio, GLib
-    bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-    return bus.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "NameHasOwner",
-                         GLib.Variant("(s)", (nom,)), GLib.VariantType("(b)"), Gio.DBusCallFlags.NONE, 5000,
-                         None).unpack()[0]
 
 
 def champ_kscreen(champ, colonne):

@@ -93,6 +93,14 @@ class Processus:
         return self.popen.poll()
 
 
+def nom_present(nom):
+    """NAME is owned on the session bus of this process's environment."""
+    r = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+                        "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", f"string:{nom}"],
+                       capture_output=True, text=True)
+    return r.returncode == 0 and "boolean true" in r.stdout
+
+
 def premiere_ligne(fd, delai, processus):
     """The first line written on file descriptor FD, once it comes (a
     server's readiness), or None if PROCESSUS ends or DELAI passes first."""
